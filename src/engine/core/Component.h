@@ -1,0 +1,101 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+
+// A behaviour on a scene object. The lifecycle, in the order the frame loop calls it:
+//   Awake        once, when the object is built or instantiated (after the builder set its fields);
+//   OnEnable     when it becomes enabled and active (and right after Awake if it is);
+//   Start        once, at the start of the first frame in which it is enabled, before any fixed step;
+//   FixedUpdate  each fixed step; then navigation agents move; then OnTrigger{Enter,Stay,Exit};
+//   Update       each frame; then its due repeated calls; then its routines resume;
+//   LateUpdate   each frame, after every Update;
+//   OnGUI        in the overlay pass;
+//   OnDisable / OnDestroy when it is disabled / removed at the end of the frame.
+// Components run in creation order within each step. A component that has not had Start gets no
+// fixed, per-frame or after-frame callbacks.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Frame routines: resume on each frame's per-frame step until they end; they end with the component.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    size_t runningRoutines() const { return _routines.size(); }
+
+    // Repeated calls on frame time: first after `first` seconds, then every `every` seconds.
+    void InvokeRepeating(std::string name, std::function<void()> fn, float first, float every);
+    void Invoke(std::string name, std::function<void()> fn, float delay);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class FrameLoop;
+
+    struct Repeating {
+        std::string name;
+        std::function<void()> fn;
+        double due;
+        float every;  // 0 for a single call
+    };
+
+    void RunDueInvokes();
+    void ResumeRoutines();
+    void UpdateActivation();  // sends OnEnable/OnDisable when the effective state changes
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _activeState = false;  // the last state OnEnable/OnDisable reported
+    bool _destroyed = false;
+    std::vector<Routine> _routines;
+    std::vector<Repeating> _invokes;
+};
+
+}  // namespace engine
+
+// The template members above are defined with GameObject.
+#include "engine/core/GameObject.h"

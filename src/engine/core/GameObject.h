@@ -1,0 +1,119 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+// A scene object: a name, a layer, an active flag and its components; it always has a Transform.
+// Owned by its Scene; build one with Scene::CreateGameObject or Instantiate.
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    int layer = 0;
+    std::string tag;
+
+    Transform& transform() const { return *_transform; }
+    Scene& scene() const { return *_scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        return out;
+    }
+    // Depth first in hierarchy order, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitHierarchy(includeInactive, [&](const GameObject& g) {
+            found = g.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitHierarchy(includeInactive, [&](const GameObject& g) {
+            for (T* t : g.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // This object first, then up the parent chain.
+    template <class T>
+    T* GetComponentInParent() const {
+        T* found = nullptr;
+        VisitParents([&](const GameObject& g) {
+            found = g.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    // Visits this object and its descendants depth first; the visitor returns false to stop.
+    void VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+    void VisitParents(const std::function<bool(const GameObject&)>& visit) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActivation();
+
+    Scene* _scene;
+    Transform* _transform = nullptr;
+    bool _activeSelf = true;
+    bool _destroyed = false;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+}  // namespace engine
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+}  // namespace engine
+
+// Most users of a GameObject reach its Transform.
+#include "engine/core/Transform.h"

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// A reference to another scene object that may outlive it: reads null once the object has been removed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {
+        if (object) {
+            _object = object;
+            _life = object->life();
+        }
+    }
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return (_life && _life->alive) ? _object : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    T* _object = nullptr;
+    std::shared_ptr<ObjectLife> _life;
+};
+
+}  // namespace engine

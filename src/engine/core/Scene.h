@@ -1,0 +1,124 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Scene;
+
+// A per-scene service (the physics world, the navigation crowd) that the frame loop drives.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // Systems run in ascending order: navigation (100) moves agents before physics (200) sends triggers.
+    virtual int order() const { return 0; }
+    // After every component's FixedUpdate of one fixed step.
+    virtual void AfterFixedUpdate(Scene&) {}
+};
+
+// Owns its objects, in creation order, and the per-scene systems. Frame phases are run by FrameLoop.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return _name; }
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Removal at the end of the frame (or after `delay` seconds); Refs turn null then.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+
+    // The first active object of that name, in creation order.
+    GameObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy())
+                out.push_back(t);
+        return out;
+    }
+    // Every live object, in creation order.
+    std::vector<GameObject*> objects() const;
+    size_t objectCount() const { return _objects.size(); }
+
+    // A per-scene system, made on first use.
+    template <class T>
+    T& System() {
+        for (auto& s : _systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : _systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    // While building (a scene builder or a prefab), Awake waits until the outermost build ends, so that
+    // builders can set authored fields first.
+    void BeginBuild() { ++_buildDepth; }
+    void EndBuild();
+
+    // Frame phases, in the order the frame loop runs them.
+    void RunStart();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunOnGUI();
+    void EndOfFrame();
+
+    // Moves a root object and its subtree into another scene (objects that survive scene loads).
+    void TransferTo(GameObject* root, Scene& target);
+
+private:
+    friend class GameObject;
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void Register(Component* component);
+    void Awaken(Component* component);
+    void AwakenPending();
+    void MarkDestroyed(GameObject* object);
+    void RemoveDestroyed();
+    template <class Fn>
+    void Dispatch(Fn&& fn);
+
+    std::string _name;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // creation order, Transforms left out (they have no callbacks)
+    std::vector<Component*> _pendingAwake;
+    std::vector<GameObject*> _pendingDestroy;
+    std::vector<Component*> _pendingComponentDestroy;
+    std::vector<TimedDestroy> _timedDestroy;
+    std::vector<SystemEntry> _systems;
+    int _buildDepth = 0;
+    bool _tearingDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// The build's scenes: registered builders in build order (the first is "Start"), the active scene, and
+// the scene of objects that outlive loads. One per program; Reset() gives tests a clean one.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    static void Register(const std::string& name, Builder builder);
+    static const std::vector<std::string>& sceneList();
+    static bool HasScene(const std::string& name);
+
+    // Takes effect at the end of the frame.
+    static void LoadScene(const std::string& name);
+    static void LoadScene(int buildIndex);
+    // Builds the scene now, discarding the active one; for start-up and tests.
+    static Scene& LoadSceneImmediately(const std::string& name);
+    // Applies a pending load; called by the frame loop at the end of the frame.
+    static void ApplyPendingLoad();
+    static bool loadPending();
+
+    static Scene* GetActiveScene();
+    static std::string activeSceneName();
+    static Scene& persistentScene();
+    // The scenes the frame loop runs, persistent first.
+    static std::vector<Scene*> runningScenes();
+
+    static void Reset();
+    // Forgets the loaded scenes but keeps the registered builders.
+    static void UnloadAll();
+
+private:
+    struct State;
+    static State& state();
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale relative to the parent; hierarchy order is child order.
+// World values are derived from the parent chain on demand.
+class Transform : public Component {
+public:
+    ~Transform() override;
+
+    // Local pose.
+    vec3 localPosition() const { return _localPosition; }
+    quat localRotation() const { return _localRotation; }
+    vec3 localScale() const { return _localScale; }
+    vec3 localEulerAngles() const { return math::ToEuler(_localRotation); }
+    void SetLocalPosition(const vec3& p) { _localPosition = p; }
+    void SetLocalRotation(const quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalScale(const vec3& s) { _localScale = s; }
+    void SetLocalEulerAngles(const vec3& e) { _localRotation = math::Euler(e); }
+
+    // World pose.
+    vec3 position() const;
+    quat rotation() const;
+    vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+    vec3 lossyScale() const;
+    void SetPosition(const vec3& p);
+    void SetRotation(const quat& q);
+    void SetEulerAngles(const vec3& e) { SetRotation(math::Euler(e)); }
+    void SetPositionAndRotation(const vec3& p, const quat& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    vec3 forward() const { return rotation() * vec3(0, 0, 1); }
+    vec3 right() const { return rotation() * vec3(1, 0, 0); }
+    vec3 up() const { return rotation() * vec3(0, 1, 0); }
+
+    mat4 localToWorldMatrix() const;
+    mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    vec3 TransformPoint(const vec3& p) const;
+    vec3 InverseTransformPoint(const vec3& p) const;
+    vec3 TransformDirection(const vec3& d) const { return rotation() * d; }
+    vec3 InverseTransformDirection(const vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    // Turns so that forward points at the target.
+    void LookAt(const vec3& target, const vec3& up = vec3(0, 1, 0));
+    // Rotates by Euler angles, in local space (the default) or world space.
+    void Rotate(const vec3& euler, bool worldSpace = false);
+    void Translate(const vec3& delta) { SetPosition(position() + delta); }
+
+    // Hierarchy.
+    Transform* parent() const { return _parent; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* other) const;
+    Transform* root();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+
+    vec3 _localPosition{0.0f};
+    quat _localRotation{1, 0, 0, 0};
+    vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    vec2 position{0.0f};       // pixels, origin at the bottom-left
+    vec2 deltaPosition{0.0f};  // movement since the last frame
+};
+
+// The frame's input state: the primary mouse button, the pointer, the wheel and the touches.
+// Fed once per frame (frame step 1) from SDL events or from a script; read by the game anywhere.
+class Input {
+public:
+    // Mouse (button 0 is the primary button).
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButton(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static vec2 mousePosition();      // pixels, origin at the bottom-left
+    static float mouseScrollDelta();  // vertical wheel, positive away from the user
+    static bool GetKeyDown(int sdlKeycode);
+    static bool GetKey(int sdlKeycode);
+
+    // Touches, in the order their fingers went down.
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    static vec2 screenSize();  // pixels
+
+    // The scripted source tests use: set the state the next frame will see.
+    struct Frame {
+        bool buttonDown = false, button = false, buttonUp = false;
+        vec2 mouse{0.0f};
+        float wheel = 0.0f;
+        std::vector<Touch> touches;
+    };
+    static void SetScreenSize(vec2 pixels);
+    static void Apply(const Frame& frame);
+
+    // The SDL source: BeginFrame clears per-frame edges, HandleEvent folds in each event.
+    static void BeginFrame();
+    static void HandleEvent(const SDL_Event& event);
+
+    static void Reset();
+};
+
+}  // namespace engine

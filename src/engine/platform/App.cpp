@@ -1,0 +1,107 @@
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
+
+namespace engine {
+
+App::App(AppOptions options) : _options(std::move(options)), _width(_options.width), _height(_options.height) {
+    AppServices::SetHeadless(_options.headless);
+    Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+    if (_options.headless) {
+        _loop.inputHook = [] {};
+        return;
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw Error(std::string("SDL could not start: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
+                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) throw Error(std::string("no window: ") + SDL_GetError());
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) throw Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, _gl);
+    SDL_GL_SetSwapInterval(AppServices::vSyncCount() > 0 ? 1 : 0);
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+    Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+
+    _loop.inputHook = [this] { PumpEvents(); };
+    _loop.renderHook = [this] {
+        glViewport(0, 0, _width, _height);
+        glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+}
+
+App::~App() {
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    if (_window) SDL_DestroyWindow(_window);
+    if (!_options.headless) SDL_Quit();
+}
+
+void App::PumpEvents() {
+    Input::BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (onEvent) onEvent(&e);
+        if (e.type == SDL_QUIT) AppServices::Quit();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GL_GetDrawableSize(_window, &_width, &_height);
+            Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+        }
+        Input::HandleEvent(e);
+    }
+}
+
+void App::Frame(float seconds) {
+    _loop.RunFrame(seconds);
+    if (_options.headless) return;
+    if (afterRender) afterRender();
+    SDL_GL_SwapWindow(_window);
+}
+
+void App::RunFrames(int frames) {
+    for (int i = 0; i < frames && !AppServices::quitRequested(); ++i) Frame(kHeadlessFrame);
+}
+
+void App::RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / kHeadlessFrame + 0.5f)); }
+
+void App::Run(const std::function<bool()>& stop) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!AppServices::quitRequested()) {
+        if (_options.headless) {
+            Frame(kHeadlessFrame);
+        } else {
+            const auto now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            Frame(dt);
+            // Pace to the target frame rate when vertical sync does not.
+            const int fps = AppServices::targetFrameRate();
+            if (fps > 0 && AppServices::vSyncCount() == 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / fps);
+                const auto spent = Clock::now() - now;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
+        }
+        if (stop && stop()) break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/FrameLoop.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = true;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Quillmoor";
+};
+
+// The program's shell: the window (or none), the GL context, the frame loop and the services.
+//   in:  SDL events (windowed) or scripted input (headless), the registered scenes.
+//   out: frames run on the scenes; rendering through the hooks below.
+// Headless runs use a fixed frame time of 1/60 s, so a seed plays the same match frame for frame.
+class App {
+public:
+    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    FrameLoop& loop() { return _loop; }
+    bool headless() const { return _options.headless; }
+    SDL_Window* window() const { return _window; }
+    void* glContext() const { return _gl; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+
+    // Called after the frame's rendering, before the buffers swap (screenshots read the frame here).
+    std::function<void()> afterRender;
+    // Called for every SDL event before the input state sees it (the UI painter's back end).
+    std::function<void(const void* sdlEvent)> onEvent;
+
+    // Headless: runs frames of 1/60 s.
+    void RunFrames(int frames);
+    void RunSeconds(float seconds);
+    // Runs until quit (window closed or AppServices::Quit) or until `stop` says so after a frame.
+    void Run(const std::function<bool()>& stop = {});
+    // One frame with the given clock delta; windowed frames read events and present.
+    void Frame(float seconds);
+
+private:
+    void PumpEvents();
+
+    AppOptions _options;
+    FrameLoop _loop;
+    SDL_Window* _window = nullptr;
+    void* _gl = nullptr;
+    int _width;
+    int _height;
+};
+
+}  // namespace engine

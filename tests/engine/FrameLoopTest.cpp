@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "support/Headless.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(tag + ".Fixed"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(tag + ".Late"); }
+    void OnGUI() override { g_calls.push_back(tag + ".GUI"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".Destroy"); }
+};
+
+class Thrower : public Component {
+public:
+    void Update() override { throw Error("boom"); }
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    support::Headless h;
+};
+
+TEST_F(FrameLoopTest, OneFrameRunsTheStepsInOrderAndStartPrecedesTheFirstFixedStep) {
+    h.Build([](Scene& s) {
+        auto* a = s.CreateGameObject("a")->AddComponent<Recorder>();
+        a->tag = "a";  // set by the builder before Awake
+        auto* b = s.CreateGameObject("b")->AddComponent<Recorder>();
+        b->tag = "b";
+    });
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
+    g_calls.clear();
+    h.app().Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Fixed", "b.Fixed", "a.Update",
+                                                 "b.Update", "a.Late", "b.Late", "a.GUI", "b.GUI"}));
+}
+
+TEST_F(FrameLoopTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> errors;
+    auto previous = Log::SetSink([&](Log::Level level, const std::string& line) {
+        if (level == Log::Level::Error) errors.push_back(line);
+    });
+    h.Build([](Scene& s) {
+        s.CreateGameObject("t")->AddComponent<Thrower>();
+        s.CreateGameObject("r")->AddComponent<Recorder>();
+    });
+    h.Step();
+    Log::SetSink(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Update"), g_calls.end());
+}
+
+struct PacingCase {
+    float frame;
+    int frames;
+    std::vector<int> steps;
+};
+
+TEST(FramePacerTest, FixedStepsPerFrame) {
+    const std::vector<PacingCase> cases = {
+        {1.0f / 60.0f, 7, {0, 1, 1, 1, 1, 1, 0}},  // 0.0167 s frames: five steps in six frames
+        {1.0f / 30.0f, 3, {1, 2, 2}},           // 0.0333 s frames
+        {2.0f, 1, {16}},                        // a stall is clamped to 1/3 s
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        std::vector<int> got;
+        for (int i = 0; i < c.frames; ++i) {
+            pacer.Advance(c.frame);
+            got.push_back(pacer.steps());
+        }
+        EXPECT_EQ(got, c.steps) << "frame time " << c.frame;
+    }
+}
+
+TEST(FramePacerTest, SixtyFramesOfASixtiethMakeFiftySteps) {
+    FramePacer pacer;
+    int total = 0;
+    for (int i = 0; i < 60; ++i) {
+        pacer.Advance(1.0f / 60.0f);
+        total += pacer.steps();
+    }
+    EXPECT_EQ(total, 50);
+}
+
+TEST_F(FrameLoopTest, DestroyRemovesAtTheEndOfTheFrameAndRefsTurnNull) {
+    GameObject* victim = nullptr;
+    GameObject* child = nullptr;
+    h.Build([&](Scene& s) {
+        victim = s.CreateGameObject("victim");
+        victim->AddComponent<Recorder>()->tag = "v";
+        child = s.CreateGameObject("child", &victim->transform());
+    });
+    Ref<GameObject> ref(victim);
+    Ref<Recorder> comp(victim->GetComponent<Recorder>());
+    Ref<GameObject> childRef(child);
+    h.Step();
+    g_calls.clear();
+    Destroy(victim);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_EQ(h.Find("victim"), victim);
+    h.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(h.Find("victim"), nullptr);
+    EXPECT_EQ(g_calls.back(), "v.Destroy");
+}
+
+TEST_F(FrameLoopTest, DelayedDestroyWaitsItsTime) {
+    GameObject* o = nullptr;
+    h.Build([&](Scene& s) { o = s.CreateGameObject("o"); });
+    Ref<GameObject> ref(o);
+    Destroy(o, 0.5f);
+    h.StepSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    h.StepSeconds(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+class Counter : public Component {
+public:
+    int resumes = 0;
+    bool finished = false;
+    Routine Count(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++resumes;
+            co_await NextFrame{};
+        }
+        finished = true;
+    }
+    Routine Wait() {
+        co_await WaitForSeconds{0.5f};
+        finished = true;
+    }
+    Routine Outer() {
+        co_await Count(2);
+        resumes += 100;
+    }
+};
+
+TEST_F(FrameLoopTest, RoutinesResumeOncePerFrameAndEndWithTheirComponent) {
+    Counter* c = nullptr;
+    h.Build([&](Scene& s) { c = s.CreateGameObject("c")->AddComponent<Counter>(); });
+    c->StartRoutine(c->Count(1000));
+    EXPECT_EQ(c->resumes, 1);  // runs to its first co_await at once
+    h.Step(5);
+    EXPECT_EQ(c->resumes, 6);
+    Destroy(&c->gameObject());
+    h.Step(1);  // the last frame still resumes it
+    h.Step(3);
+    SUCCEED();  // the routine frame was freed with its component (checked under sanitizers)
+}
+
+TEST_F(FrameLoopTest, RoutineWaitsAndNests) {
+    Counter* c = nullptr;
+    h.Build([&](Scene& s) { c = s.CreateGameObject("c")->AddComponent<Counter>(); });
+    c->StartRoutine(c->Wait());
+    h.StepSeconds(0.45f);
+    EXPECT_FALSE(c->finished);
+    h.StepSeconds(0.1f);
+    EXPECT_TRUE(c->finished);
+
+    c->finished = false;
+    c->resumes = 0;
+    c->StartRoutine(c->Outer());
+    EXPECT_EQ(c->resumes, 1);
+    h.Step(1);
+    EXPECT_EQ(c->resumes, 2);
+    h.Step(1);
+    EXPECT_EQ(c->resumes, 102);
+    EXPECT_EQ(c->runningRoutines(), 0u);
+}
+
+TEST_F(FrameLoopTest, RepeatedCallFirstAfterOneSecondThenEverySecond) {
+    Component* c = nullptr;
+    h.Build([&](Scene& s) { c = s.CreateGameObject("c")->AddComponent<Recorder>(); });
+    std::vector<float> at;
+    c->InvokeRepeating("tick", [&] { at.push_back(Time::time()); }, 1.0f, 1.0f);
+    h.StepSeconds(3.5f);
+    ASSERT_EQ(at.size(), 3u);
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 1.0f + static_cast<float>(i), 1.0f / 60.0f + 1e-4f);
+    c->CancelInvoke();
+    h.StepSeconds(2.0f);
+    EXPECT_EQ(at.size(), 3u);
+}
+
+TEST(RandomTest, TheSameSeedGivesTheSameDrawsAndCosmeticDrawsDoNotShiftThem) {
+    auto draw = [](bool cosmetic) {
+        Random::InitState(42);
+        std::vector<float> out;
+        for (int i = 0; i < 100; ++i) {
+            if (cosmetic) CosmeticRandom::value();
+            out.push_back(Random::value());
+            out.push_back(static_cast<float>(Random::Range(0, 7)));
+        }
+        return out;
+    };
+    const auto a = draw(false);
+    EXPECT_EQ(a, draw(false));
+    EXPECT_EQ(a, draw(true));
+    Random::InitState(43);
+    EXPECT_NE(Random::value(), a[0]);
+}
+
+TEST(RandomTest, ValueStaysInTheUnitIntervalAndRangesInBounds) {
+    RandomSource r(7);
+    for (int i = 0; i < 10000; ++i) {
+        const float v = r.value();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+        const int k = r.Range(-3, 4);
+        ASSERT_GE(k, -3);
+        ASSERT_LT(k, 4);
+    }
+    EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+TEST_F(FrameLoopTest, InstantiateRunsAwakeAfterTheTemplateIsBuiltAndSceneLoadIsDeferred) {
+    Prefab prefab{"thing", [](Scene& s, Transform* parent) {
+                      auto* o = s.CreateGameObject("thing", parent);
+                      o->AddComponent<Recorder>()->tag = "p";
+                      return o;
+                  }};
+    SceneManager::Register("Other", [](Scene& s) { s.CreateGameObject("other"); });
+    h.Build([](Scene&) {});
+    auto* o = Instantiate(prefab, vec3(1, 0, 2), math::Euler(0, 90, 0));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake"}));
+    EXPECT_FLOAT_EQ(o->transform().position().x, 1.0f);
+    SceneManager::LoadScene("Other");
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+    h.Step();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+    EXPECT_NE(h.Find("other"), nullptr);
+}
+
+TEST_F(FrameLoopTest, DontDestroyOnLoadKeepsAnObjectAcrossLoads) {
+    GameObject* keeper = nullptr;
+    SceneManager::Register("Other", [](Scene&) {});
+    h.Build([&](Scene& s) { keeper = s.CreateGameObject("keeper"); keeper->AddComponent<Recorder>(); });
+    Ref<GameObject> ref(keeper);
+    DontDestroyOnLoad(keeper);
+    SceneManager::LoadScene("Other");
+    g_calls.clear();
+    h.Step(2);
+    EXPECT_TRUE(ref);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Update"), g_calls.end());
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesApplyZThenXThenYInALeftHandedFrame) {
+    ExpectNear(math::Euler(0, 90, 0) * vec3(0, 0, 1), vec3(1, 0, 0));   // yaw right
+    ExpectNear(math::Euler(90, 0, 0) * vec3(0, 0, 1), vec3(0, -1, 0));  // pitch down
+    ExpectNear(math::Euler(0, 0, 90) * vec3(1, 0, 0), vec3(0, 1, 0));   // roll
+    // z first, then x, then y.
+    const quat q = math::Euler(30, 60, 45);
+    const quat expected = math::Euler(0, 60, 0) * math::Euler(30, 0, 0) * math::Euler(0, 0, 45);
+    EXPECT_LT(math::Angle(q, expected), 1e-3f);
+    const vec3 back = math::ToEuler(q);
+    ExpectNear(back, vec3(30, 60, 45), 1e-2f);
+}
+
+TEST(TransformTest, WorldPoseFollowsTheParentChainAndChildOrderIsHierarchyOrder) {
+    Scene scene("t");
+    auto* parent = scene.CreateGameObject("p");
+    auto* a = scene.CreateGameObject("a", &parent->transform());
+    auto* b = scene.CreateGameObject("b", &parent->transform());
+    parent->transform().SetPosition(vec3(10, 0, 0));
+    parent->transform().SetEulerAngles(vec3(0, 90, 0));
+    a->transform().SetLocalPosition(vec3(0, 0, 1));
+    ExpectNear(a->transform().position(), vec3(11, 0, 0));
+    ExpectNear(a->transform().forward(), vec3(1, 0, 0));
+    a->transform().SetPosition(vec3(0, 0, 0));
+    ExpectNear(a->transform().localPosition(), vec3(0, 0, -10));
+    EXPECT_EQ(parent->transform().GetChild(0), &a->transform());
+    b->transform().SetSiblingIndex(0);
+    EXPECT_EQ(parent->transform().GetChild(0), &b->transform());
+    EXPECT_EQ(parent->transform().Find("a"), &a->transform());
+    // Reparenting keeps the world pose.
+    a->transform().SetParent(nullptr);
+    ExpectNear(a->transform().position(), vec3(0, 0, 0));
+}
+
+TEST(TransformTest, LookRotationAndRotateTowards) {
+    const quat look = math::LookRotation(vec3(1, 0, 1));
+    ExpectNear(look * vec3(0, 0, 1), glm::normalize(vec3(1, 0, 1)));
+    const quat from = math::Euler(0, 0, 0);
+    const quat to = math::Euler(0, 90, 0);
+    EXPECT_NEAR(math::Angle(from, math::RotateTowards(from, to, 30.0f)), 30.0f, 1e-2f);
+    EXPECT_LT(math::Angle(to, math::RotateTowards(from, to, 120.0f)), 1e-3f);
+    // Looking straight up still gives a rotation.
+    ExpectNear(math::LookRotation(vec3(0, 1, 0)) * vec3(0, 0, 1), vec3(0, 1, 0));
+}
+
+}  // namespace

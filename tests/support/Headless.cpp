@@ -1,0 +1,110 @@
+#include "support/Headless.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AppServices.h"
+
+namespace support {
+
+Headless::Headless(engine::vec2 screen) {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    engine::Random::InitState(1);
+    engine::CosmeticRandom::InitState(1);
+    engine::Input::Reset();
+    engine::AppServices::Reset();
+    engine::AppOptions options;
+    options.headless = true;
+    options.width = static_cast<int>(screen.x);
+    options.height = static_cast<int>(screen.y);
+    _app = std::make_unique<engine::App>(options);
+    _app->loop().Reset();
+    _app->loop().inputHook = [this] { ApplyNextInput(); };
+}
+
+Headless::~Headless() {
+    engine::SceneManager::Reset();
+    engine::Input::Reset();
+}
+
+engine::Scene& Headless::Build(const std::function<void(engine::Scene&)>& builder, const std::string& name) {
+    engine::SceneManager::Register(name, builder);
+    return Load(name);
+}
+
+engine::Scene& Headless::Load(const std::string& name) { return engine::SceneManager::LoadSceneImmediately(name); }
+
+void Headless::Step(int frames) { _app->RunFrames(frames); }
+
+void Headless::StepSeconds(float seconds) { _app->RunSeconds(seconds); }
+
+bool Headless::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int frames = static_cast<int>(maxSeconds / engine::App::kHeadlessFrame);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void Headless::ApplyNextInput() {
+    engine::Input::Frame frame;
+    if (!_script.empty()) {
+        frame = _script.front();
+        _script.pop_front();
+        _pointer = frame.mouse;
+        _held = frame.button;
+    } else {
+        frame.mouse = _pointer;
+        frame.button = _held;
+    }
+    engine::Input::Apply(frame);
+}
+
+void Headless::Press(engine::vec2 p) {
+    engine::Input::Frame f;
+    f.buttonDown = f.button = true;
+    f.mouse = p;
+    Queue(f);
+}
+
+void Headless::Hold(engine::vec2 p, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Input::Frame f;
+        f.button = true;
+        f.mouse = p;
+        Queue(f);
+    }
+}
+
+void Headless::Release(engine::vec2 p) {
+    engine::Input::Frame f;
+    f.buttonUp = true;
+    f.mouse = p;
+    Queue(f);
+}
+
+void Headless::Click(engine::vec2 p) {
+    Press(p);
+    Release(p);
+}
+
+void Headless::Wheel(engine::vec2 p, float delta) {
+    engine::Input::Frame f;
+    f.mouse = p;
+    f.wheel = delta;
+    Queue(f);
+}
+
+void Headless::Touches(std::vector<engine::Touch> touches) {
+    engine::Input::Frame f;
+    f.mouse = _pointer;
+    f.touches = std::move(touches);
+    Queue(f);
+}
+
+void Headless::Flush() {
+    while (!_script.empty()) Step();
+}
+
+}  // namespace support
