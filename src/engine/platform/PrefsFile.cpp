@@ -1,0 +1,410 @@
+#include "engine/platform/PrefsFile.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'M', 'P', 'F'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
+// Far above any real preference file; stops a garbled size from asking for gigabytes.
+constexpr size_t kMaxFileSize = 64u << 20;
+
+enum class Tag : uint8_t { Int = 1, Float = 2, String = 3 };
+
+uint64_t Fnv1a(const char* data, size_t size) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void PutU64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void PutBytes(std::string& out, const std::string& bytes) {
+    PutU32(out, static_cast<uint32_t>(bytes.size()));
+    out += bytes;
+}
+
+// Bounds-checked reader over a byte string.
+class Reader {
+public:
+    Reader(const std::string& bytes, size_t pos) : bytes_(bytes), pos_(pos) {}
+    size_t left() const { return bytes_.size() - pos_; }
+    bool U8(uint8_t& v) {
+        if (left() < 1) return false;
+        v = static_cast<uint8_t>(bytes_[pos_++]);
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        if (left() < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(bytes_[pos_++])) << (8 * i);
+        return true;
+    }
+    bool U64(uint64_t& v) {
+        if (left() < 8) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(static_cast<uint8_t>(bytes_[pos_++])) << (8 * i);
+        return true;
+    }
+    bool Bytes(std::string& v) {
+        uint32_t size = 0;
+        if (!U32(size) || left() < size) return false;
+        v.assign(bytes_, pos_, size);
+        pos_ += size;
+        return true;
+    }
+
+private:
+    const std::string& bytes_;
+    size_t pos_;
+};
+
+std::string SysError(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus ReadWhole(const std::filesystem::path& path, std::string& out, std::string& error) {
+    // Non-blocking so that a FIFO planted at the path cannot hang the start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = SysError("cannot open", path);
+        return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kMaxFileSize) {
+        error = path.string() + " is not a regular file of a sensible size";
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = SysError("cannot read", path);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > kMaxFileSize) {
+            error = path.string() + " is too large";
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+// Writes and fsyncs a whole file; on failure removes what was written.
+bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = SysError("cannot create", path);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            error = SysError("cannot write", path);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = SysError("cannot flush", path);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = SysError("cannot close", path);
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path Sibling(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
+}  // namespace
+
+std::filesystem::path PrefsFile::DefaultFolder() {
+    if (const char* dir = std::getenv("QUILLMOOR_DATA_DIR"); dir && *dir) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) Log::Error(std::string("cannot create data folder ") + dir + ": " + ec.message());
+        return dir;
+    }
+    char* pref = SDL_GetPrefPath("Quillmoor", "Quillmoor");
+    if (!pref) {
+        Log::Error(std::string("no preference folder: ") + SDL_GetError());
+        return {};
+    }
+    std::filesystem::path folder(pref);
+    SDL_free(pref);
+    return folder;
+}
+
+std::filesystem::path PrefsFile::DefaultPath() { return DefaultFolder() / "prefs.dat"; }
+
+PrefsFile::PrefsFile() : PrefsFile(DefaultPath()) {}
+
+PrefsFile::PrefsFile(std::filesystem::path file) : path_(std::move(file)) {}
+
+std::filesystem::path PrefsFile::backupPath() const { return Sibling(path_, ".bak"); }
+
+bool PrefsFile::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+int32_t PrefsFile::GetInt(const std::string& key, int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const int32_t* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : fallback;
+}
+
+float PrefsFile::GetFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string PrefsFile::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+void PrefsFile::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
+void PrefsFile::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void PrefsFile::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+void PrefsFile::DeleteKey(const std::string& key) { values_.erase(key); }
+void PrefsFile::DeleteAll() { values_.clear(); }
+
+std::vector<std::string> PrefsFile::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+std::string PrefsFile::Serialize() const {
+    std::string payload;
+    PutU32(payload, static_cast<uint32_t>(values_.size()));
+    for (const auto& [key, value] : values_) {
+        if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            payload.push_back(static_cast<char>(Tag::Int));
+            PutBytes(payload, key);
+            PutU32(payload, static_cast<uint32_t>(*i));
+        } else if (const float* f = std::get_if<float>(&value)) {
+            payload.push_back(static_cast<char>(Tag::Float));
+            PutBytes(payload, key);
+            uint32_t bits;
+            std::memcpy(&bits, f, sizeof bits);
+            PutU32(payload, bits);
+        } else {
+            payload.push_back(static_cast<char>(Tag::String));
+            PutBytes(payload, key);
+            PutBytes(payload, std::get<std::string>(value));
+        }
+    }
+    std::string out(kMagic, sizeof kMagic);
+    PutU32(out, kVersion);
+    PutU32(out, static_cast<uint32_t>(payload.size()));
+    PutU64(out, Fnv1a(payload.data(), payload.size()));
+    out += payload;
+    return out;
+}
+
+bool PrefsFile::Parse(const std::string& bytes, std::map<std::string, Value>& out, std::string& error) {
+    if (bytes.size() < kHeaderSize) {
+        error = "shorter than its header (" + std::to_string(bytes.size()) + " bytes)";
+        return false;
+    }
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        error = "not a preference file (bad magic)";
+        return false;
+    }
+    Reader header(bytes, sizeof kMagic);
+    uint32_t version = 0, size = 0;
+    uint64_t hash = 0;
+    header.U32(version);
+    header.U32(size);
+    header.U64(hash);
+    if (version != kVersion) {
+        error = "unknown version " + std::to_string(version);
+        return false;
+    }
+    if (bytes.size() - kHeaderSize != size) {
+        error = "payload is " + std::to_string(bytes.size() - kHeaderSize) + " bytes, header says " +
+                std::to_string(size);
+        return false;
+    }
+    if (Fnv1a(bytes.data() + kHeaderSize, size) != hash) {
+        error = "checksum mismatch";
+        return false;
+    }
+
+    Reader in(bytes, kHeaderSize);
+    std::map<std::string, Value> values;
+    uint32_t count = 0;
+    if (!in.U32(count)) {
+        error = "missing key count";
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t tag = 0;
+        std::string key;
+        if (!in.U8(tag) || !in.Bytes(key)) {
+            error = "entry " + std::to_string(i) + " is cut short";
+            return false;
+        }
+        Value value;
+        uint32_t word = 0;
+        bool complete = false;
+        switch (static_cast<Tag>(tag)) {
+            case Tag::Int:
+                complete = in.U32(word);
+                value = static_cast<int32_t>(word);
+                break;
+            case Tag::Float: {
+                complete = in.U32(word);
+                float f;
+                std::memcpy(&f, &word, sizeof f);
+                value = f;
+                break;
+            }
+            case Tag::String: {
+                std::string s;
+                complete = in.Bytes(s);
+                value = std::move(s);
+                break;
+            }
+            default:
+                error = "key \"" + key + "\" has unknown type " + std::to_string(tag);
+                return false;
+        }
+        if (!complete) {
+            error = "value of key \"" + key + "\" is cut short";
+            return false;
+        }
+        if (!values.emplace(std::move(key), std::move(value)).second) {
+            error = "key appears twice";
+            return false;
+        }
+    }
+    if (in.left() != 0) {
+        error = std::to_string(in.left()) + " stray bytes after the last key";
+        return false;
+    }
+    out = std::move(values);
+    return true;
+}
+
+PrefsFile::LoadResult PrefsFile::Load() {
+    std::string problems;
+    bool anyOnDisk = false;
+    for (Source source : {Source::File, Source::Backup}) {
+        const std::filesystem::path file = source == Source::File ? path_ : backupPath();
+        std::string bytes, error;
+        std::map<std::string, Value> values;
+        ReadStatus status = ReadWhole(file, bytes, error);
+        if (status == ReadStatus::Ok && Parse(bytes, values, error)) {
+            values_ = std::move(values);
+            if (source == Source::Backup) Log::Warn("preferences: " + problems + "; using the backup " + file.string());
+            return {source, problems};
+        }
+        if (status == ReadStatus::Missing) {
+            error = file.string() + " is missing";
+        } else {
+            anyOnDisk = true;
+            if (status == ReadStatus::Ok) error = file.string() + ": " + error;
+        }
+        problems += problems.empty() ? error : "; " + error;
+    }
+    values_.clear();
+    // Neither file there at all is a first start, not a fault.
+    if (!anyOnDisk) return {Source::Empty, {}};
+    Log::Error("preferences: " + problems + "; starting with empty preferences");
+    return {Source::Empty, problems};
+}
+
+PrefsFile::SaveResult PrefsFile::Save() const {
+    SaveResult result;
+    const std::filesystem::path temp = Sibling(path_, ".tmp");
+    const std::string bytes = Serialize();
+    if (!WriteDurable(temp, bytes, result.error)) {
+        Log::Error("preferences not saved: " + result.error);
+        return result;
+    }
+
+    // The current file becomes the backup only when it is sound: a broken file must never
+    // push out the good backup it was loaded from.
+    std::string current, error;
+    std::map<std::string, Value> scratch;
+    if (ReadWhole(path_, current, error) == ReadStatus::Ok && Parse(current, scratch, error)) {
+        const std::filesystem::path backupTemp = Sibling(path_, ".bak.tmp");
+        if (!WriteDurable(backupTemp, current, error)) {
+            Log::Warn("preferences backup not updated: " + error);
+        } else if (::rename(backupTemp.c_str(), backupPath().c_str()) != 0) {
+            Log::Warn(SysError("preferences backup not updated: cannot rename", backupTemp));
+            ::unlink(backupTemp.c_str());
+        }
+    }
+
+    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+        result.error = SysError("cannot rename", temp) + " over " + path_.string();
+        ::unlink(temp.c_str());
+        Log::Error("preferences not saved: " + result.error);
+        return result;
+    }
+
+    // The renames are only durable once the folder itself is flushed.
+    std::filesystem::path folder = path_.parent_path();
+    if (folder.empty()) folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) Log::Warn(SysError("cannot flush folder", folder));
+    if (dir >= 0) ::close(dir);
+
+    result.ok = true;
+    return result;
+}
+
+}  // namespace engine
