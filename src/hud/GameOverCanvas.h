@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Image;
+class Button;
+class AudioSource;
+class PostProcessVolume;
+class PostProcessProfile;
+}  // namespace engine
+
+namespace Global {
+
+// The screen shown when a match is decided: a title, on a win the reward counted up from zero and raining
+// coins, a sound and the scene's post-processing look. Its buttons leave the match.
+class GameOverCanvas : public engine::Component {
+public:
+    // Authored.
+    engine::Ref<engine::Text> gameOverText;
+    engine::Ref<engine::Text> coinsText;
+    engine::Ref<engine::Image> coinsImage;
+    engine::Ref<engine::GameObject> rainingCoinsCanvas;
+    engine::Ref<engine::AudioSource> audioWin;
+    engine::Ref<engine::AudioSource> audioLost;
+    engine::Ref<engine::PostProcessVolume> volume;
+    std::shared_ptr<engine::PostProcessProfile> winProfile;
+    std::shared_ptr<engine::PostProcessProfile> loseProfile;
+    engine::Ref<engine::Button> tryAgainButton;
+
+    void ShowWin();
+    void ShowLost();
+    // Back to the first scene of the build.
+    void Menu();
+    // The scene loaded now, again.
+    void Reload();
+
+private:
+    engine::Routine CountCoinsUp();
+    engine::Routine AdjustRainingCoinsScale();
+};
+
+}  // namespace Global

@@ -1,0 +1,107 @@
+#pragma once
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class Slider;
+class RectTransform;
+class Image;
+class Text;
+class AudioSource;
+}  // namespace engine
+
+namespace Audio {
+class AudioDatabase;
+}
+
+namespace PlayScene {
+
+class GameManager;
+class Piece;
+class Outpost;
+class AllianceGroup;
+
+// A slider overlay: the widget, its layout rectangle and, for capture sliders, the fill image.
+struct SliderInformation {
+    engine::Ref<engine::Slider> Slider;
+    engine::Ref<engine::RectTransform> Rect;
+    engine::Ref<engine::Image> Fill;
+};
+
+// A text overlay and the number of after-frame steps it has lived.
+struct TextInformation {
+    engine::Ref<engine::GameObject> GO;
+    engine::Ref<engine::Text> Txt;
+    engine::Ref<engine::RectTransform> Rect;
+    int AnimProg = 0;
+};
+
+// The match's screen-space overlays that follow things on the board: health bars, capture sliders,
+// level-up texts and elimination banners. The match says when an overlay comes and goes; every
+// after-frame step places, sizes, fills and fades them from the match camera.
+class MainCanvasController : public engine::Component {
+public:
+    static constexpr float InitialCameraSize = 5.0f;
+
+    // Authored.
+    engine::Ref<GameManager> gM;
+    engine::Ref<engine::GameObject> settingsPanel;  // may be absent
+    std::shared_ptr<Audio::AudioDatabase> audioDatabase;
+    engine::Ref<engine::Transform> uiSpawnElementsParent;
+
+    void AddHealthBar(Piece* piece);
+    void RemoveHealthBar(Piece* piece);
+    void AddInvasionSlider(Outpost* outpost);
+    void RemoveInvasionSlider(Outpost* outpost);
+    void AddLvlUpText(Piece* piece);
+    void RemoveLvlUpText(Piece* piece);
+    void AddEliminationText(AllianceGroup* alliance);
+    // Bound to the HUD's settings button: shows the panel if hidden, hides it if shown.
+    void SettingsButton();
+
+    void Start() override;
+    void LateUpdate() override;
+
+    // Overlay sizes are authored for orthographic size 5 and grow as the camera zooms in.
+    static engine::vec2 ScaledSize(engine::vec2 initial, float orthographicSize) {
+        return initial * InitialCameraSize / orthographicSize;
+    }
+
+    // Read access, in insertion order.
+    const SliderInformation* FindHealthBar(const Piece* piece) const;
+    const SliderInformation* FindInvasionSlider(const Outpost* outpost) const;
+    const TextInformation* FindLvlUpText(const Piece* piece) const;
+    const TextInformation* FindEliminationText(const AllianceGroup* group) const;
+    size_t healthBarCount() const { return _healthBarDict.size(); }
+    size_t invasionSliderCount() const { return _invasionDict.size(); }
+    size_t lvlUpTextCount() const { return _lvlUpTextDict.size(); }
+    size_t eliminationTextCount() const { return _eliminationTextDict.size(); }
+    engine::AudioSource* audioSource() const;
+
+private:
+    template <class K, class V>
+    using OrderedMap = std::vector<std::pair<engine::Ref<K>, V>>;
+
+    void RemoveEliminationText(AllianceGroup* ag);
+    engine::GameObject* CloneOverlay(bool worldPose);
+
+    OrderedMap<AllianceGroup, TextInformation> _eliminationTextDict;
+    OrderedMap<Piece, SliderInformation> _healthBarDict;
+    engine::vec2 _initialHealthSize{50.0f, 20.0f};
+    engine::vec2 _initialInvasionSize{80.0f, 30.0f};
+    engine::vec2 _initialLvlUpTextSize{600.0f, 50.0f};
+    OrderedMap<Outpost, SliderInformation> _invasionDict;
+    OrderedMap<Piece, TextInformation> _lvlUpTextDict;
+    std::vector<AllianceGroup*> _allianceGroupDestroy;
+    std::vector<Piece*> _lvlUpDestroy;
+    engine::Ref<engine::AudioSource> _audioSource;
+};
+
+}  // namespace PlayScene

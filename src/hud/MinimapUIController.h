@@ -1,0 +1,58 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Camera;
+}  // namespace engine
+
+namespace PlayScene {
+
+class GameManager;
+class Piece;
+class Outpost;
+
+// An outpost's minimap marker and the image that shows its owner's colour.
+struct OutpostInformation {
+    engine::Ref<engine::GameObject> Go;
+    engine::Ref<engine::Image> Image;
+};
+
+// One screen marker per living piece (a circle) and per outpost (a diamond), placed every after-frame
+// step where the top-down minimap camera sees its owner.
+class MinimapUIController : public engine::Component {
+public:
+    // Authored.
+    engine::Ref<GameManager> gM;
+    engine::Ref<engine::Camera> minimapCam;
+
+    void AddUICircle(Piece* piece);
+    void RemoveUICircle(Piece* piece);
+    void AddUISquare(Outpost* outpost);
+
+    void LateUpdate() override;
+
+    // Where a point that the minimap camera projects to pixel q lands on a screen of the given size:
+    // its pixel (150, 150) sits on the screen's top-right corner, each of its pixels is W / 800 wide.
+    static engine::vec3 MarkerPosition(engine::vec3 q, engine::vec2 screen);
+
+    // Read access.
+    engine::GameObject* FindUICircle(const Piece* piece) const;
+    const OutpostInformation* FindUISquare(const Outpost* outpost) const;
+    size_t circleCount() const { return _pieceCircleDict.size(); }
+    size_t squareCount() const { return _outpostSquareDict.size(); }
+
+private:
+    engine::GameObject* CloneMarker(bool square);
+
+    std::vector<std::pair<engine::Ref<Outpost>, OutpostInformation>> _outpostSquareDict;
+    std::vector<std::pair<engine::Ref<Piece>, engine::Ref<engine::GameObject>>> _pieceCircleDict;
+};
+
+}  // namespace PlayScene
