@@ -1,0 +1,7 @@
+#include "bots/EasyBot.h"
+
+namespace BotController {
+
+PlayScene::Piece* EasyBot::GetPiece() { return BotController::GetPiece(); }
+
+}  // namespace BotController

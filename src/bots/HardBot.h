@@ -1,0 +1,19 @@
+#pragma once
+#include "bots/BotController.h"
+
+namespace BotController {
+
+// Difficulty 2: decides every 7.5 s and hits for 1.2 of its piece's damage.
+class HardBot : public BotController {
+public:
+    static constexpr float DamageFactor = 1.2f;
+
+    float EvalCooldown() const override { return _evalCooldown; }
+    void SetEvalCooldown(float value) override { _evalCooldown = value; }
+    PlayScene::Piece* GetPiece() override;
+
+private:
+    float _evalCooldown = 7.5f;
+};
+
+}  // namespace BotController
