@@ -1,0 +1,7 @@
+#include "match/DifficultyBasedDomain.h"
+
+namespace PlayScene {
+
+void DifficultyBasedDomain::Start() {}
+
+}  // namespace PlayScene

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "match/Alliance.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Material;
+class Transform;
+}  // namespace engine
+
+namespace Controller {
+class CameraController;
+}
+namespace Global {
+class GameOverCanvas;
+}
+namespace Shop {
+class ShopDatabase;
+}
+
+namespace PlayScene {
+
+class AllianceGroup;
+class MainCanvasController;
+class MinimapUIController;
+class Outpost;
+
+// The hub of a match: its alliance groups, the player's alliance, the outposts, the physics layer numbers
+// and the shared templates and materials. Sets the match up at creation and decides win or loss when an
+// alliance is eliminated.
+class GameManager : public engine::Component {
+public:
+    // Authored.
+    engine::Ref<Controller::CameraController> cameraController;
+    engine::Ref<engine::Camera> mainCamera;
+    std::vector<AllianceGroup*> allianceGroups;  // authored order; its count is the match's alliance count
+    Alliance playerAlliance = Alliance::Red;     // set at creation
+    engine::Prefab healthBarTemplate;
+    engine::Prefab invasionSliderTemplate;
+    engine::Ref<MainCanvasController> mainCanvasController;
+    std::vector<Outpost*> allOutposts;  // filled at creation, never changed afterwards
+    engine::Prefab outpostTemplate;
+    engine::Ref<engine::GameObject> iGenerateMapGO;
+    std::shared_ptr<engine::Material> neutralOutpostMaterial;
+    engine::Ref<MinimapUIController> minimapUIController;
+    engine::Prefab minimapPieceIndicatorTemplate;
+    engine::Prefab minimapOutpostIndicatorTemplate;
+    engine::Prefab eliminationTextTemplate;
+    std::shared_ptr<engine::Material> grayMaterial;  // answered for Neutral
+    engine::Ref<Global::GameOverCanvas> gameOverCanvas;
+    std::shared_ptr<Shop::ShopDatabase> shopDatabase;
+
+    // Run-time state.
+    int32_t _enemyLayer = 0;
+    int32_t _gameBoardLayer = 0;
+    int32_t _lostAllianceCounter = 0;
+    int32_t _outpostLayer = 0;
+    int32_t _playerLayer = 0;
+    AllianceGroup* _playerPieces = nullptr;
+
+    // Authored.
+    std::shared_ptr<engine::Material> deathMaterial;  // dissolve material of dying pieces
+    engine::Prefab markTemplate;                      // the mark at an ordered destination
+    engine::Ref<engine::Transform> markParent;
+
+    AllianceGroup* GetPlayerPieces() const { return _playerPieces; }
+    int32_t GetGameBoardLayer() const { return _gameBoardLayer; }
+    int32_t GetOutpostLayer() const { return _outpostLayer; }
+    int32_t GetPlayerLayer() const { return _playerLayer; }
+    int32_t GetEnemyLayer() const { return _enemyLayer; }
+    // The last group of that alliance, or nullptr; throws engine::Error for Neutral.
+    AllianceGroup* GetGroup(Alliance alliance) const;
+    const std::shared_ptr<engine::Material>& GetBaseMaterial(Alliance alliance) const;
+    const std::shared_ptr<engine::Material>& GetOutpostMaterial(Alliance outpostAlliance) const;
+    // Called once by a group when its last piece has died: decides the win or the loss.
+    void GameOver(Alliance alliance);
+
+    // The creation-time set-up; the start screen's variant overrides it and calls this one.
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace PlayScene

@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "match/Alliance.h"
+
+namespace engine {
+class Collider;
+class MeshCollider;
+class MeshRenderer;
+}  // namespace engine
+
+namespace PlayScene {
+
+class GameManager;
+class Piece;
+
+// A capturable point of the board. Pieces of one alliance standing in its trigger volume capture it over
+// frame time, faster the more they are; any contest resets the effort. The owner's pieces heal on it.
+class Outpost : public engine::Component {
+public:
+    static constexpr float TimeNeeded = 20.0f;  // piece-seconds
+
+    engine::Ref<GameManager> gM;  // found on the first frame
+    Alliance outpostAlliance = Alliance::Neutral;
+    engine::Ref<engine::MeshRenderer> meshRenderer;  // shows the owner
+    engine::Ref<engine::MeshCollider> meshCollider;  // the solid collider
+
+    float GetInvasionProgress() const { return _invasionProgress; }
+    static float GetTimeNeeded() { return TimeNeeded; }
+    // The display colour of the alliance of the first piece on the outpost; the list must not be empty.
+    engine::vec4 GetInvadingColor() const;
+    engine::MeshCollider* GetMeshCollider() const { return meshCollider.get(); }
+    engine::vec3 GetPosition() const;
+
+    // The pieces inside the trigger volume as of the last fixed step, in the order physics reported them.
+    const std::vector<engine::Ref<Piece>>& GetOtherColliders() const { return _otherColliders; }
+
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    std::vector<engine::Ref<Piece>> _otherColliders;
+    float _invasionProgress = 0.0f;
+
+private:
+    void Enlist(engine::Collider& other);
+};
+
+}  // namespace PlayScene

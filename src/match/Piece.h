@@ -1,0 +1,96 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "match/Alliance.h"
+#include "match/AttackAction.h"
+#include "match/ITarget.h"
+
+namespace engine {
+class Material;
+class MeshRenderer;
+class AudioSource;
+class NavAgent;
+class Animator;
+}  // namespace engine
+
+namespace PlayScene {
+
+class AllianceGroup;
+class CharacterMaterialDatabase;
+
+// One figure of an alliance: walks to where it is sent, fights enemies within reach in melee, levels up on
+// a killing blow and shows its state through four animation flags and its body material.
+class Piece : public engine::Component, public ITarget {
+public:
+    static constexpr int32_t EnemyDetectionRadius = 2;
+
+    bool isSelected = false;
+    bool isInvading = false;  // set and cleared by the outposts
+    std::shared_ptr<engine::Material> selectedMaterial;
+    Alliance alliance = Alliance::Red;
+    float maxHealth = 100.0f;
+    engine::Ref<engine::MeshRenderer> meshRenderer;  // the body
+    float attackDamage = 20.0f;
+    engine::Ref<engine::AudioSource> hitEffect;      // found on the first frame
+    std::shared_ptr<CharacterMaterialDatabase> characterMaterialDatabase;
+    engine::Ref<engine::NavAgent> agent;
+
+    float AttackDamage() const { return attackDamage; }
+    void SetAttackDamage(float value) { attackDamage = value; }
+
+    // ITarget: the piece's current position.
+    engine::vec3 GetPosition() const override;
+
+    void SetAlliance(Alliance newAlliance);
+    void SetMoveEvent(const ITarget& endPosition);
+    void SetAttackEvent(Piece* target);
+    AttackAction* GetAttackEvent() const { return _attackAction.get(); }
+    bool IsDestinationReached() const;
+    bool IsIdling() const;
+    void SwitchToAnimationState(AnimationState newState);
+    void SwitchToSelected();
+    void SwitchToNotSelected();
+
+    Alliance GetAlliance() const { return alliance; }
+    float GetHealth() const { return _currentHealth; }
+    float GetMaxHealth() const { return maxHealth; }
+    float GetAttackDamage() const { return attackDamage; }
+    void SetMaxHealth(int32_t health);
+    void TakeDamage(float amount, Piece* attacker);
+    void AddHealth(float amount);
+    void LevelUp();
+    void TriggerHitEffect();
+    const std::shared_ptr<engine::Material>& ChangeMaterial(const std::shared_ptr<engine::Material>& material);
+    void FreezeAnimation();
+    engine::Routine MovePosMark(engine::vec3 target);
+
+    // The group this piece belongs to (set on the first frame).
+    AllianceGroup* GetAllianceGroup() const;
+    // "<object name> (PlayScene.Piece)".
+    std::string ToString() const;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Looks for the nearest enemy within EnemyDetectionRadius and attacks it.
+    void CheckForEnemy();
+
+private:
+    bool HasPlayerAlliance() const;
+
+    engine::Ref<AllianceGroup> _allianceGroup;
+    engine::Ref<engine::Animator> _animator;
+    std::array<std::string, 4> _animDict;  // indexed by AnimationState
+    std::unique_ptr<AttackAction> _attackAction;
+    float _currentHealth = 100.0f;
+};
+
+}  // namespace PlayScene
