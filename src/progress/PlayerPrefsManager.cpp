@@ -1,0 +1,198 @@
+#include "progress/PlayerPrefsManager.h"
+
+#include <limits>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PrefsFile.h"
+#include "progress/RewardDatabase.h"
+#include "progress/StaticInformation.h"
+
+namespace Global {
+namespace {
+
+struct StoreState {
+    std::unique_ptr<engine::PrefsFile> file;
+    bool dirty = false;
+    std::string lastSaveError;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+// Counters and balances stop at the 32-bit limits instead of wrapping round.
+int32_t SaturatingAdd(int32_t a, int32_t b, const char* what) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    if (sum > std::numeric_limits<int32_t>::max()) {
+        engine::Log::Warn(std::string(what) + " is at its limit; kept at the maximum");
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (sum < std::numeric_limits<int32_t>::min()) {
+        engine::Log::Warn(std::string(what) + " is at its limit; kept at the minimum");
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+engine::PrefsFile& PlayerPrefsManager::Store() {
+    StoreState& s = State();
+    if (!s.file) {
+        s.file = std::make_unique<engine::PrefsFile>(engine::PrefsFile::DefaultPath());
+        s.file->Load();
+        s.dirty = false;
+    }
+    return *s.file;
+}
+
+void PlayerPrefsManager::Open(const std::filesystem::path& file) {
+    StoreState& s = State();
+    s.file = std::make_unique<engine::PrefsFile>(file);
+    s.file->Load();
+    s.dirty = false;
+    s.lastSaveError.clear();
+}
+
+std::filesystem::path PlayerPrefsManager::path() { return Store().path(); }
+bool PlayerPrefsManager::HasUnsavedChanges() { return State().dirty; }
+std::string PlayerPrefsManager::lastSaveError() { return State().lastSaveError; }
+
+void PlayerPrefsManager::Reset() {
+    StoreState& s = State();
+    s.file.reset();
+    s.dirty = false;
+    s.lastSaveError.clear();
+}
+
+void PlayerPrefsManager::Shutdown() {
+    StoreState& s = State();
+    if (s.file && s.dirty) Save();
+}
+
+bool PlayerPrefsManager::Save() {
+    engine::PrefsFile& store = Store();
+    StoreState& s = State();
+    engine::PrefsFile::SaveResult result = store.Save();  // logs its own failure
+    if (!result) {
+        s.lastSaveError = result.error.empty() ? "unknown failure" : result.error;
+        // Still unsaved: the next forced save or the exit tries again.
+        return false;
+    }
+    s.lastSaveError.clear();
+    s.dirty = false;
+    return true;
+}
+
+std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t number) {
+    return prefix + std::to_string(number);
+}
+
+void PlayerPrefsManager::WriteInt(const std::string& key, int32_t value) {
+    Store().SetInt(key, value);
+    State().dirty = true;
+}
+
+void PlayerPrefsManager::WriteFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+    State().dirty = true;
+}
+
+void PlayerPrefsManager::WriteString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+    State().dirty = true;
+}
+
+float PlayerPrefsManager::GetMusicVolume() { return Store().GetFloat(MusicVolume, DefaultMusicVolume); }
+void PlayerPrefsManager::SetMusicVolume(float volume) { WriteFloat(MusicVolume, volume); }
+
+float PlayerPrefsManager::GetEffectsVolume() { return Store().GetFloat(EffectsVolume, DefaultEffectsVolume); }
+void PlayerPrefsManager::SetEffectsVolume(float volume) { WriteFloat(EffectsVolume, volume); }
+
+std::string PlayerPrefsManager::GetLastCheckedNewsName() { return Store().GetString(LastCheckedNewsName, ""); }
+void PlayerPrefsManager::UpdateLastCheckedNewsName(const std::string& name) {
+    WriteString(LastCheckedNewsName, name);
+    Save();
+}
+
+int32_t PlayerPrefsManager::GetLeftRightToggle() {
+    return Store().GetInt(LeftRightDeselectButton, DefaultLeftRightToggle);
+}
+void PlayerPrefsManager::SetLeftRightToggle(int32_t i) { WriteInt(LeftRightDeselectButton, i); }
+
+int32_t PlayerPrefsManager::GetCoins() { return Store().GetInt(Coins, DefaultCoins); }
+void PlayerPrefsManager::AddToCoins(int32_t i) { WriteInt(Coins, SaturatingAdd(GetCoins(), i, "coin balance")); }
+void PlayerPrefsManager::UpdateCoins(int32_t coins) {
+    WriteInt(Coins, coins);
+    Save();
+}
+
+std::string PlayerPrefsManager::GetNewsContent() { return Store().GetString(NewsContent, ""); }
+void PlayerPrefsManager::SetNewsContent(const std::string& jsonResponse) { WriteString(NewsContent, jsonResponse); }
+
+std::string PlayerPrefsManager::GetNewsReceivedDate() {
+    return Store().GetString(NewsReceivedDate, DefaultNewsReceivedDate);
+}
+void PlayerPrefsManager::SetNewsReceivedDate(const std::string& lastNewsDate) {
+    WriteString(NewsReceivedDate, lastNewsDate);
+}
+
+int32_t PlayerPrefsManager::GetDeselectButton() { return Store().GetInt(DeselectButton, DefaultDeselectButton); }
+void PlayerPrefsManager::SetDeselectButton(int32_t i) { WriteInt(DeselectButton, i); }
+
+int32_t PlayerPrefsManager::GetQuality() { return Store().GetInt(Quality, DefaultQuality); }
+void PlayerPrefsManager::SetQuality(int32_t qualityIndex) { WriteInt(Quality, qualityIndex); }
+
+std::string PlayerPrefsManager::GetEquippedSkinCode() {
+    return Store().GetString(EquippedSkinCode, DefaultEquippedSkinCode);
+}
+void PlayerPrefsManager::UpdateEquippedSkinCode(const std::string& code) {
+    WriteString(EquippedSkinCode, code);
+    Save();
+}
+
+bool PlayerPrefsManager::GetIsTutorialFinished() { return Store().GetInt(IsTutorialFinished, 0) == 1; }
+void PlayerPrefsManager::UpdateIsTutorialFinished(bool finished) {
+    WriteInt(IsTutorialFinished, finished ? 1 : 0);
+    Save();
+}
+
+int32_t PlayerPrefsManager::GetDifficultyWinCount(int32_t i) {
+    return Store().GetInt(CompositeKey(DifficultyWinCount, i), 0);
+}
+int32_t PlayerPrefsManager::GetMapWinCount(int32_t i) { return Store().GetInt(CompositeKey(MapWinCount, i), 0); }
+
+void PlayerPrefsManager::UpdateDifficultyWinCountPlusOne(int32_t i) {
+    WriteInt(CompositeKey(DifficultyWinCount, i), SaturatingAdd(GetDifficultyWinCount(i), 1, "difficulty win count"));
+    Save();
+}
+
+void PlayerPrefsManager::UpdateMapWinCountPlusOne(int32_t i) {
+    WriteInt(CompositeKey(MapWinCount, i), SaturatingAdd(GetMapWinCount(i), 1, "map win count"));
+    Save();
+}
+
+void PlayerPrefsManager::UpdateWinsPlusOne() {
+    UpdateDifficultyWinCountPlusOne(StaticInformation::difficulty);
+    if (auto map = RewardDatabase::MapNumberOf(engine::SceneManager::activeSceneName()))
+        UpdateMapWinCountPlusOne(*map);
+}
+
+bool PlayerPrefsManager::IsSkinBought(const std::string& code) { return Store().GetInt(code, 0) == 1; }
+void PlayerPrefsManager::UpdateSkinToBought(const std::string& code) {
+    WriteInt(code, 1);
+    Save();
+}
+
+bool PlayerPrefsManager::IsAchievementClaimed(const std::string& code) { return Store().GetInt(code, 0) == 1; }
+void PlayerPrefsManager::ClaimAchievement(const std::string& code, int32_t reward) {
+    if (Store().GetInt(code, 0) == 1) return;
+    WriteInt(code, 1);
+    AddToCoins(reward);
+    Save();
+}
+
+}  // namespace Global

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class PrefsFile;
+}
+
+namespace Global {
+
+// The only door to the preference store: every persisted key, its type and its default.
+// Update* operations (and ClaimAchievement) write and then force the store to disk; Set* and
+// AddToCoins only write, and their values reach the disk with the next forced save.
+//
+// The store is opened on first use from PrefsFile::DefaultPath() (QUILLMOOR_DATA_DIR or the user's
+// data folder); Open() picks another file (tests). A file that cannot be read falls back to its backup,
+// so a broken main file never costs the player their coins.
+class PlayerPrefsManager {
+public:
+    static inline const std::string MusicVolume = "A";
+    static inline const std::string EffectsVolume = "B";
+    static inline const std::string LastCheckedNewsName = "C";
+    static inline const std::string LeftRightDeselectButton = "D";
+    static inline const std::string Coins = "E";
+    static inline const std::string NewsContent = "F";
+    static inline const std::string NewsReceivedDate = "G";
+    static inline const std::string DeselectButton = "H";
+    static inline const std::string Quality = "I";
+    static inline const std::string EquippedSkinCode = "J";
+    static inline const std::string IsTutorialFinished = "K";
+    // Prefixes: the difficulty or map number follows in decimal ("M2", "N4").
+    static inline const std::string DifficultyWinCount = "M";
+    static inline const std::string MapWinCount = "N";
+
+    static constexpr float DefaultMusicVolume = 0.5f;
+    static constexpr float DefaultEffectsVolume = 0.8f;
+    static constexpr int32_t DefaultLeftRightToggle = 1;
+    static constexpr int32_t DefaultCoins = 10;
+    static inline const std::string DefaultNewsReceivedDate = "22/11/2020";
+    static constexpr int32_t DefaultDeselectButton = 1;
+    static constexpr int32_t DefaultQuality = 0;
+    static inline const std::string DefaultEquippedSkinCode = "AA";
+
+    static float GetMusicVolume();
+    static void SetMusicVolume(float volume);
+    static float GetEffectsVolume();
+    static void SetEffectsVolume(float volume);
+    static std::string GetLastCheckedNewsName();
+    static void UpdateLastCheckedNewsName(const std::string& name);
+    static int32_t GetLeftRightToggle();
+    static void SetLeftRightToggle(int32_t i);
+    static int32_t GetCoins();
+    // Saturates at the 32-bit limits rather than wrapping round.
+    static void AddToCoins(int32_t i);
+    static void UpdateCoins(int32_t coins);
+    static std::string GetNewsContent();
+    static void SetNewsContent(const std::string& jsonResponse);
+    static std::string GetNewsReceivedDate();
+    static void SetNewsReceivedDate(const std::string& lastNewsDate);
+    static int32_t GetDeselectButton();
+    static void SetDeselectButton(int32_t i);
+    static int32_t GetQuality();
+    static void SetQuality(int32_t qualityIndex);
+    static std::string GetEquippedSkinCode();
+    static void UpdateEquippedSkinCode(const std::string& code);
+    static bool GetIsTutorialFinished();
+    static void UpdateIsTutorialFinished(bool finished);
+    static int32_t GetDifficultyWinCount(int32_t i);
+    static int32_t GetMapWinCount(int32_t i);
+    // One won match: "M" + StaticInformation::difficulty, and "N" + the map number of the active scene.
+    static void UpdateWinsPlusOne();
+    static bool IsSkinBought(const std::string& code);
+    static void UpdateSkinToBought(const std::string& code);
+    static bool IsAchievementClaimed(const std::string& code);
+    static void ClaimAchievement(const std::string& code, int32_t reward);
+
+    // Forces every written value to disk. False (and a log line) when the disk did not take it.
+    static bool Save();
+
+    // --- Store management (not game operations) ---
+    // Uses this file from now on, loading it (or its backup) at once.
+    static void Open(const std::filesystem::path& file);
+    static std::filesystem::path path();
+    // Values written since the last successful save.
+    static bool HasUnsavedChanges();
+    // The reason the last save failed; empty after a good one.
+    static std::string lastSaveError();
+    // For a normal program exit: saves what is still pending.
+    static void Shutdown();
+    // Forgets the store in memory; the next use opens the default file again. For tests.
+    static void Reset();
+    // Composite key: prefix and decimal number, no separator, no leading zeros ("M" + 2 = "M2").
+    static std::string CompositeKey(const std::string& prefix, int32_t number);
+
+private:
+    static void UpdateDifficultyWinCountPlusOne(int32_t i);
+    static void UpdateMapWinCountPlusOne(int32_t i);
+    static engine::PrefsFile& Store();
+    static void WriteInt(const std::string& key, int32_t value);
+    static void WriteFloat(const std::string& key, float value);
+    static void WriteString(const std::string& key, const std::string& value);
+};
+
+}  // namespace Global

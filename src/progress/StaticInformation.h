@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "match/Alliance.h"
+
+namespace engine {
+class AudioMixer;
+}
+
+namespace Global {
+
+class Audio;
+
+// The state of one run of the program that outlives every scene change.
+// Fields are plain; the stored settings (deselect button, tutorial flag) and the platform flag are
+// read on first use.
+class StaticInformation {
+public:
+    static constexpr PlayScene::Alliance DefaultColor = PlayScene::Alliance::Red;
+
+    static inline PlayScene::Alliance playerColor = PlayScene::Alliance::Red;
+    static inline int32_t difficulty = 0;  // 0 easy, 1 medium, 2 hard
+    static inline int32_t tutorialIndex = 0;
+
+    // 1: the on-screen deselect button is offered in matches; 0: not.
+    static int32_t DeselectButton();
+    static void SetDeselectButton(int32_t value);  // not stored; see Enable/DisableDeselectButton
+    static const std::string& DefaultSkinCode();
+    static engine::Ref<Audio> Music() { return _music; }
+    static void SetMusic(engine::Ref<Audio> music) { _music = std::move(music); }
+    static std::shared_ptr<engine::AudioMixer> EffectsMixer() { return _effectsMixer; }
+    static void SetEffectsMixer(std::shared_ptr<engine::AudioMixer> mixer) { _effectsMixer = std::move(mixer); }
+    static bool IsTutorialFinished();
+    static void SetIsTutorialFinished(bool finished);
+    static bool IsAndroid();
+
+    // The first n of Red, Blue, Green, Yellow, Purple, Turquoise; never Neutral. n is clamped to 0..6.
+    static std::vector<PlayScene::Alliance> GetAllAlliances(int32_t n);
+    // Set to 1 / 0 and store it (not forced to disk).
+    static void EnableDeselectButton();
+    static void DisableDeselectButton();
+    // Stores the index, applies the quality level, turns vertical sync off and caps the frame rate.
+    static void SetQuality(int32_t qualityIndex);
+
+    // Back to the state of a fresh start; the stored values are read again on next use. For tests.
+    static void Reset();
+
+private:
+    static void EnsureLoaded();
+
+    static inline bool _loaded = false;
+    static inline int32_t _deselectButton = 1;
+    static inline bool _isTutorialFinished = false;
+    static inline bool _isAndroid = false;
+    static inline engine::Ref<Audio> _music;
+    static inline std::shared_ptr<engine::AudioMixer> _effectsMixer;
+};
+
+}  // namespace Global
