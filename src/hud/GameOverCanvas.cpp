@@ -1,12 +1,84 @@
 #include "hud/GameOverCanvas.h"
 
-namespace Global {
+#include <algorithm>
+#include <string>
 
-void GameOverCanvas::ShowWin() {}
-void GameOverCanvas::ShowLost() {}
-void GameOverCanvas::Menu() {}
-void GameOverCanvas::Reload() {}
-engine::Routine GameOverCanvas::CountCoinsUp() { co_return; }
-engine::Routine GameOverCanvas::AdjustRainingCoinsScale() { co_return; }
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progress/RewardDatabase.h"
+
+namespace Global {
+namespace {
+
+constexpr float kCountSeconds = 1.5f;
+constexpr float kRainSeconds = 5.0f;
+const engine::vec4 kWinOutline{0.0f, 1.0f, 0.0f, 1.0f};
+const engine::vec4 kLoseOutline{1.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+void GameOverCanvas::ShowWin() {
+    if (auto* title = gameOverText.get()) {
+        title->text = "YOU WIN!";
+        title->outlineColor = kWinOutline;
+    }
+    gameObject().SetActive(true);
+    if (auto* image = coinsImage.get()) image->SetEnabled(true);
+    StartRoutine(CountCoinsUp());
+    if (auto* rain = rainingCoinsCanvas.get()) rain->SetActive(true);
+    StartRoutine(AdjustRainingCoinsScale());
+    if (auto* sound = audioWin.get()) sound->Play();
+    if (auto* v = volume.get()) v->profile = winProfile;
+}
+
+void GameOverCanvas::ShowLost() {
+    if (auto* title = gameOverText.get()) {
+        title->text = "YOU LOSE!";
+        title->outlineColor = kLoseOutline;
+    }
+    gameObject().SetActive(true);
+    if (auto* sound = audioLost.get()) sound->Play();
+    if (auto* v = volume.get()) v->profile = loseProfile;
+}
+
+void GameOverCanvas::Menu() { engine::SceneManager::LoadScene(0); }
+
+void GameOverCanvas::Reload() { engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName()); }
+
+engine::Routine GameOverCanvas::CountCoinsUp() {
+    float amount = 0.0f;
+    const int32_t reward = RewardDatabase::GetReward();
+    if (auto* t = coinsText.get()) t->text = "+0";
+    co_await engine::NextFrame{};
+    while (amount < static_cast<float>(reward)) {
+        amount += engine::Time::deltaTime() * static_cast<float>(reward) / kCountSeconds;
+        // The last step may overshoot; the count never shows more than the reward.
+        const int32_t shown = std::min(static_cast<int32_t>(amount), reward);
+        if (auto* t = coinsText.get()) t->text = "+" + std::to_string(shown);
+        co_await engine::NextFrame{};
+    }
+    if (auto* t = coinsText.get()) t->text = "+" + std::to_string(reward);
+}
+
+engine::Routine GameOverCanvas::AdjustRainingCoinsScale() {
+    engine::GameObject* rain = rainingCoinsCanvas.get();
+    if (!rain) co_return;
+    const engine::vec3 initialScale = rain->transform().localScale();
+    float elapsed = 0.0f;
+    do {
+        rain = rainingCoinsCanvas.get();
+        if (!rain) co_return;
+        if (engine::Camera* camera = engine::Camera::main())
+            rain->transform().SetLocalScale(initialScale * camera->orthographicSize);
+        elapsed += engine::Time::deltaTime();
+        co_await engine::NextFrame{};
+    } while (elapsed < kRainSeconds);
+}
 
 }  // namespace Global

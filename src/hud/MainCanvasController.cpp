@@ -1,24 +1,306 @@
 #include "hud/MainCanvasController.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Error.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "hud/AudioDatabase.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "match/Outpost.h"
+#include "match/Piece.h"
+
 namespace PlayScene {
+namespace {
 
-void MainCanvasController::AddHealthBar(Piece*) {}
-void MainCanvasController::RemoveHealthBar(Piece*) {}
-void MainCanvasController::AddInvasionSlider(Outpost*) {}
-void MainCanvasController::RemoveInvasionSlider(Outpost*) {}
-void MainCanvasController::AddLvlUpText(Piece*) {}
-void MainCanvasController::RemoveLvlUpText(Piece*) {}
-void MainCanvasController::AddEliminationText(AllianceGroup*) {}
-void MainCanvasController::RemoveEliminationText(AllianceGroup*) {}
-void MainCanvasController::SettingsButton() {}
-void MainCanvasController::Start() {}
-void MainCanvasController::LateUpdate() {}
-engine::GameObject* MainCanvasController::CloneOverlay(bool) { return nullptr; }
+constexpr float kHealthBarLift = 0.6f;
+constexpr float kInvasionSliderDrop = 0.4f;
+constexpr float kLvlUpTextLift = 0.5f;
+constexpr float kBannerSpacing = 80.0f;
+constexpr float kLvlUpFontSize = 35.0f;
+constexpr float kFillAlpha = 0.8f;
 
-const SliderInformation* MainCanvasController::FindHealthBar(const Piece*) const { return nullptr; }
-const SliderInformation* MainCanvasController::FindInvasionSlider(const Outpost*) const { return nullptr; }
-const TextInformation* MainCanvasController::FindLvlUpText(const Piece*) const { return nullptr; }
-const TextInformation* MainCanvasController::FindEliminationText(const AllianceGroup*) const { return nullptr; }
-engine::AudioSource* MainCanvasController::audioSource() const { return nullptr; }
+// Banners fade in over 80 steps, hold, fade out from step 400 and go at 480.
+constexpr int kBannerFadeIn = 80;
+constexpr int kBannerFadeOut = 400;
+constexpr int kBannerEnd = 480;
+// Level-up texts: in over 60 steps, out from step 300, gone at 360.
+constexpr int kLvlUpFadeIn = 60;
+constexpr int kLvlUpFadeOut = 300;
+constexpr int kLvlUpEnd = 360;
+
+template <class K, class V>
+auto FindEntry(std::vector<std::pair<engine::Ref<K>, V>>& map, const K* key) {
+    return std::find_if(map.begin(), map.end(), [&](const auto& e) { return key && e.first.get() == key; });
+}
+
+template <class K, class V>
+const V* FindValue(const std::vector<std::pair<engine::Ref<K>, V>>& map, const K* key) {
+    for (const auto& e : map)
+        if (key && e.first.get() == key) return &e.second;
+    return nullptr;
+}
+
+engine::GameObject* ObjectOf(const SliderInformation& info) {
+    if (auto* slider = info.Slider.get()) return &slider->gameObject();
+    if (auto* rect = info.Rect.get()) return &rect->gameObject();
+    return nullptr;
+}
+
+void DestroyOverlay(const SliderInformation& info) { engine::Destroy(ObjectOf(info)); }
+void DestroyOverlay(const TextInformation& info) { engine::Destroy(info.GO.get()); }
+
+void SetSize(engine::RectTransform* rect, engine::vec2 size) {
+    if (!rect) return;
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
+}
+
+// Drops the entries whose owner has gone without telling us, with their overlays.
+template <class K, class V>
+void PruneGoneOwners(std::vector<std::pair<engine::Ref<K>, V>>& map) {
+    std::erase_if(map, [](const auto& e) {
+        if (e.first) return false;
+        DestroyOverlay(e.second);
+        return true;
+    });
+}
+
+TextInformation RecordText(engine::GameObject* go) {
+    TextInformation info;
+    info.GO = go;
+    info.Txt = go->GetComponentInChildren<engine::Text>(true);
+    info.Rect = engine::RectTransform::Of(info.Txt ? info.Txt->gameObject() : *go);
+    info.AnimProg = 0;
+    return info;
+}
+
+}  // namespace
+
+engine::GameObject* MainCanvasController::CloneOverlay(const engine::Prefab& overlayTemplate, bool atOrigin) {
+    engine::Transform* parent = uiSpawnElementsParent.get();
+    if (!parent) throw engine::Error("MainCanvasController has no overlay parent");
+    engine::GameObject* go = atOrigin
+                                 ? engine::Instantiate(overlayTemplate, engine::vec3(0.0f), engine::quat(1, 0, 0, 0), parent)
+                                 : engine::Instantiate(overlayTemplate, parent);
+    if (!go) throw engine::Error("overlay template \"" + overlayTemplate.name + "\" built nothing");
+    return go;
+}
+
+void MainCanvasController::AddHealthBar(Piece* piece) {
+    if (!piece || !gM) return;
+    engine::GameObject* go = CloneOverlay(gM->healthBarTemplate, true);
+    SliderInformation info;
+    info.Slider = go->GetComponentInChildren<engine::Slider>(true);
+    info.Rect = engine::RectTransform::Of(*go);
+    go->SetActive(true);
+    if (auto it = FindEntry(_healthBarDict, piece); it != _healthBarDict.end()) {
+        DestroyOverlay(it->second);
+        it->second = info;
+    } else {
+        _healthBarDict.emplace_back(piece, info);
+    }
+}
+
+void MainCanvasController::RemoveHealthBar(Piece* piece) {
+    auto it = FindEntry(_healthBarDict, piece);
+    if (it == _healthBarDict.end()) return;
+    DestroyOverlay(it->second);
+    _healthBarDict.erase(it);
+}
+
+void MainCanvasController::AddInvasionSlider(Outpost* outpost) {
+    if (!outpost || !gM) return;
+    engine::GameObject* go = CloneOverlay(gM->invasionSliderTemplate, true);
+    engine::Transform* fillArea = go->transform().Find("Fill Area");
+    engine::Image* fill = fillArea ? fillArea->gameObject().GetComponentInChildren<engine::Image>(true) : nullptr;
+    if (!fill) {
+        engine::Destroy(go);
+        throw engine::Error("invasion slider template \"" + gM->invasionSliderTemplate.name +
+                            "\" has no image under \"Fill Area\"");
+    }
+    engine::vec4 colour = outpost->GetInvadingColor();
+    colour.a = kFillAlpha;
+    fill->color = colour;
+
+    SliderInformation info;
+    info.Slider = go->GetComponentInChildren<engine::Slider>(true);
+    info.Rect = engine::RectTransform::Of(*go);
+    info.Fill = fill;
+    go->SetActive(true);
+    if (auto it = FindEntry(_invasionDict, outpost); it != _invasionDict.end()) {
+        DestroyOverlay(it->second);
+        it->second = info;
+    } else {
+        _invasionDict.emplace_back(outpost, info);
+    }
+}
+
+void MainCanvasController::RemoveInvasionSlider(Outpost* outpost) {
+    auto it = FindEntry(_invasionDict, outpost);
+    if (it == _invasionDict.end()) return;
+    DestroyOverlay(it->second);
+    _invasionDict.erase(it);
+}
+
+void MainCanvasController::AddLvlUpText(Piece* piece) {
+    if (!piece || !gM) return;
+    engine::GameObject* go = CloneOverlay(gM->eliminationTextTemplate, false);
+    TextInformation info = RecordText(go);
+    if (auto* txt = info.Txt.get()) {
+        txt->text = "Lvl up!";
+        txt->dilation = -1.0f;
+        txt->color = engine::vec4(1.0f);
+    }
+    if (auto it = FindEntry(_lvlUpTextDict, piece); it != _lvlUpTextDict.end()) {
+        DestroyOverlay(it->second);
+        it->second = info;
+    } else {
+        _lvlUpTextDict.emplace_back(piece, info);
+    }
+}
+
+void MainCanvasController::RemoveLvlUpText(Piece* piece) {
+    auto it = FindEntry(_lvlUpTextDict, piece);
+    if (it == _lvlUpTextDict.end()) return;
+    DestroyOverlay(it->second);
+    _lvlUpTextDict.erase(it);
+}
+
+void MainCanvasController::AddEliminationText(AllianceGroup* alliance) {
+    if (!alliance || !gM) return;
+    if (!_audioSource) _audioSource = GetComponent<engine::AudioSource>();
+    if (auto* source = _audioSource.get()) {
+        source->clip = audioDatabase ? audioDatabase->GetAllianceEliminatedClip(alliance->alliance) : nullptr;
+        if (alliance->alliance != gM->playerAlliance && source->clip) source->Play();
+    }
+
+    engine::GameObject* go = CloneOverlay(gM->eliminationTextTemplate, false);
+    go->transform().SetLocalPosition(engine::vec3(0.0f));
+    TextInformation info = RecordText(go);
+    if (auto* txt = info.Txt.get()) {
+        txt->text = alliance->ToString() + " Team has been eliminated!";
+        txt->dilation = -1.0f;
+        if (const auto& material = gM->GetBaseMaterial(alliance->alliance)) txt->color = material->color;
+    }
+    // A group that is refilled and eliminated again gets a fresh banner at the end of the stack.
+    RemoveEliminationText(alliance);
+    _eliminationTextDict.emplace_back(alliance, info);
+}
+
+void MainCanvasController::RemoveEliminationText(AllianceGroup* ag) {
+    auto it = FindEntry(_eliminationTextDict, ag);
+    if (it == _eliminationTextDict.end()) return;
+    DestroyOverlay(it->second);
+    _eliminationTextDict.erase(it);
+}
+
+void MainCanvasController::SettingsButton() {
+    if (auto* panel = settingsPanel.get()) panel->SetActive(!panel->activeSelf());
+}
+
+void MainCanvasController::Start() { _audioSource = GetComponent<engine::AudioSource>(); }
+
+void MainCanvasController::LateUpdate() {
+    engine::Camera* camera = gM ? gM->mainCamera.get() : nullptr;
+    if (!camera) return;
+    const float s = camera->orthographicSize;
+    const engine::vec3 up = camera->transform().up();
+
+    PruneGoneOwners(_healthBarDict);
+    PruneGoneOwners(_invasionDict);
+    PruneGoneOwners(_lvlUpTextDict);
+
+    // 1. Health bars.
+    for (auto& [piece, info] : _healthBarDict) {
+        engine::RectTransform* rect = info.Rect.get();
+        if (!rect) continue;
+        rect->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kHealthBarLift));
+        SetSize(rect, ScaledSize(_initialHealthSize, s));
+        if (auto* slider = info.Slider.get()) slider->SetValue(piece->GetHealth() / piece->GetMaxHealth());
+    }
+
+    // 2. Capture sliders.
+    for (auto& [outpost, info] : _invasionDict) {
+        engine::RectTransform* rect = info.Rect.get();
+        if (!rect) continue;
+        rect->transform().SetPosition(camera->WorldToScreenPoint(outpost->GetPosition() - up * kInvasionSliderDrop));
+        SetSize(rect, ScaledSize(_initialInvasionSize, s));
+        if (auto* slider = info.Slider.get())
+            slider->SetValue(outpost->GetInvasionProgress() / Outpost::GetTimeNeeded());
+    }
+
+    // 3. Banners, stacked downward in elimination order.
+    _allianceGroupDestroy.clear();
+    int i = 0;
+    for (auto& [group, info] : _eliminationTextDict) {
+        ++i;
+        if (auto* go = info.GO.get()) go->transform().SetLocalPosition(engine::vec3(0.0f, -kBannerSpacing * i, 0.0f));
+        const int prog = ++info.AnimProg;
+        engine::Text* txt = info.Txt.get();
+        if (prog < kBannerFadeIn) {
+            if (txt) txt->dilation = static_cast<float>(prog) / kBannerFadeIn - 1.0f;
+        } else if (prog < kBannerFadeOut) {
+        } else if (prog < kBannerEnd) {
+            if (txt) txt->dilation = static_cast<float>(kBannerFadeOut - prog) / kBannerFadeIn;
+        } else {
+            _allianceGroupDestroy.push_back(group.get());
+        }
+    }
+    for (AllianceGroup* group : _allianceGroupDestroy) RemoveEliminationText(group);
+    // A banner whose group has gone is dropped when its time is up all the same.
+    std::erase_if(_eliminationTextDict, [](const auto& e) {
+        if (e.first || e.second.AnimProg < kBannerEnd) return false;
+        DestroyOverlay(e.second);
+        return true;
+    });
+
+    // 4. Level-up texts.
+    _lvlUpDestroy.clear();
+    for (auto& [piece, info] : _lvlUpTextDict) {
+        const int prog = ++info.AnimProg;
+        if (auto* go = info.GO.get())
+            go->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kLvlUpTextLift));
+        engine::Text* txt = info.Txt.get();
+        if (txt) txt->fontSize = kLvlUpFontSize / s;
+        SetSize(info.Rect.get(), ScaledSize(_initialLvlUpTextSize, s));
+        if (prog < kLvlUpFadeIn) {
+            if (txt) txt->dilation = static_cast<float>(prog) / kLvlUpFadeIn - 1.0f;
+        } else if (prog < kLvlUpFadeOut) {
+        } else if (prog < kLvlUpEnd) {
+            if (txt) txt->dilation = static_cast<float>(kLvlUpFadeOut - prog) / kLvlUpFadeIn;
+        } else {
+            _lvlUpDestroy.push_back(piece.get());
+        }
+    }
+    for (Piece* piece : _lvlUpDestroy) RemoveLvlUpText(piece);
+}
+
+const SliderInformation* MainCanvasController::FindHealthBar(const Piece* piece) const {
+    return FindValue(_healthBarDict, piece);
+}
+const SliderInformation* MainCanvasController::FindInvasionSlider(const Outpost* outpost) const {
+    return FindValue(_invasionDict, outpost);
+}
+const TextInformation* MainCanvasController::FindLvlUpText(const Piece* piece) const {
+    return FindValue(_lvlUpTextDict, piece);
+}
+const TextInformation* MainCanvasController::FindEliminationText(const AllianceGroup* group) const {
+    return FindValue(_eliminationTextDict, group);
+}
+std::vector<const TextInformation*> MainCanvasController::EliminationTexts() const {
+    std::vector<const TextInformation*> out;
+    for (const auto& e : _eliminationTextDict) out.push_back(&e.second);
+    return out;
+}
+engine::AudioSource* MainCanvasController::audioSource() const { return _audioSource.get(); }
 
 }  // namespace PlayScene

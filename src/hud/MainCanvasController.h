@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+struct Prefab;
 class GameObject;
 class Transform;
 class Slider;
@@ -83,6 +84,8 @@ public:
     size_t invasionSliderCount() const { return _invasionDict.size(); }
     size_t lvlUpTextCount() const { return _lvlUpTextDict.size(); }
     size_t eliminationTextCount() const { return _eliminationTextDict.size(); }
+    // The banners in stacking order.
+    std::vector<const TextInformation*> EliminationTexts() const;
     engine::AudioSource* audioSource() const;
 
 private:
@@ -90,7 +93,8 @@ private:
     using OrderedMap = std::vector<std::pair<engine::Ref<K>, V>>;
 
     void RemoveEliminationText(AllianceGroup* ag);
-    engine::GameObject* CloneOverlay(bool worldPose);
+    // A clone under the overlay parent: at the world origin with no rotation, or in the template's pose.
+    engine::GameObject* CloneOverlay(const engine::Prefab& overlayTemplate, bool atOrigin);
 
     OrderedMap<AllianceGroup, TextInformation> _eliminationTextDict;
     OrderedMap<Piece, SliderInformation> _healthBarDict;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+struct Prefab;
 class GameObject;
 class Image;
 class Camera;
@@ -49,7 +50,7 @@ public:
     size_t squareCount() const { return _outpostSquareDict.size(); }
 
 private:
-    engine::GameObject* CloneMarker(bool square);
+    engine::GameObject* CloneMarker(const engine::Prefab& markerTemplate);
 
     std::vector<std::pair<engine::Ref<Outpost>, OutpostInformation>> _outpostSquareDict;
     std::vector<std::pair<engine::Ref<Piece>, engine::Ref<engine::GameObject>>> _pieceCircleDict;
