@@ -13,8 +13,10 @@ std::string Shown(const nlohmann::json& value) {
     return JsonField::Describe(value);
 }
 
+// Names the limit the value broke; a limit that is only the type's own is left out when the other one
+// was broken.
 template <class T>
-std::string RangeText(T min, T max) {
+std::string RangeText(T min, T max, bool below) {
     const bool lowOpen = min == std::numeric_limits<T>::lowest();
     const bool highOpen = max == std::numeric_limits<T>::max();
     auto text = [](T v) {
@@ -24,10 +26,12 @@ std::string RangeText(T min, T max) {
             return std::to_string(v);
     };
     if (min == max) return "exactly " + text(min);
-    if (lowOpen) return "at most " + text(max);
-    if (highOpen) return "at least " + text(min);
+    if (lowOpen && !highOpen && !below) return "at most " + text(max);
+    if (highOpen && !lowOpen && below) return "at least " + text(min);
     return "between " + text(min) + " and " + text(max);
 }
+
+std::string Entries(size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
 
 }  // namespace
 
@@ -72,10 +76,8 @@ bool JsonField::Has(const std::string& key) const { return _value->is_object() &
 std::vector<JsonField> JsonField::Elements(size_t minSize, size_t maxSize) const {
     if (!_value->is_array()) Fail("must be an array, is " + Describe(*_value));
     const size_t size = _value->size();
-    if (size < minSize)
-        Fail("must hold at least " + std::to_string(minSize) + " entries, holds " + std::to_string(size));
-    if (size > maxSize)
-        Fail("must hold at most " + std::to_string(maxSize) + " entries, holds " + std::to_string(size));
+    if (size < minSize) Fail("must hold at least " + Entries(minSize) + ", holds " + std::to_string(size));
+    if (size > maxSize) Fail("must hold at most " + Entries(maxSize) + ", holds " + std::to_string(size));
     std::vector<JsonField> out;
     out.reserve(size);
     for (size_t i = 0; i < size; ++i)
@@ -107,7 +109,7 @@ int32_t JsonField::Int(int32_t min, int32_t max) const {
     const bool huge = _value->is_number_unsigned() && _value->get<uint64_t>() > uint64_t(INT64_MAX);
     const int64_t v = huge ? 0 : _value->get<int64_t>();
     const bool inRange = !huge && v >= min && v <= max;
-    if (!inRange) Fail("must be " + RangeText<int32_t>(min, max) + ", is " + _value->dump());
+    if (!inRange) Fail("must be " + RangeText<int32_t>(min, max, !huge && v < min) + ", is " + _value->dump());
     return static_cast<int32_t>(v);
 }
 
@@ -116,7 +118,7 @@ float JsonField::Float(float min, float max) const {
     const double v = _value->get<double>();
     if (!std::isfinite(v)) Fail("must be a finite number");
     if (v < static_cast<double>(min) || v > static_cast<double>(max))
-        Fail("must be " + RangeText<float>(min, max) + ", is " + _value->dump());
+        Fail("must be " + RangeText<float>(min, max, v < static_cast<double>(min)) + ", is " + _value->dump());
     return static_cast<float>(v);
 }
 
