@@ -79,7 +79,8 @@ public:
     static bool Save();
 
     // --- Store management (not game operations) ---
-    // Uses this file from now on, loading it (or its backup) at once.
+    // Uses this file from now on, loading it (or its backup) at once; unsaved values of the store open
+    // until now are dropped.
     static void Open(const std::filesystem::path& file);
     static std::filesystem::path path();
     // Values written since the last successful save.
