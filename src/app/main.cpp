@@ -1,27 +1,141 @@
+// The command line → the App: a windowed game, or a headless match that prints its report.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "engine/core/Error.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/HttpClient.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+struct Options {
+    std::optional<std::string> scene;
+    uint64_t seed = 1;
+    bool headless = false;
+    float seconds = 1800.0f;
+    int difficulty = -1;
+    std::optional<PlayScene::Alliance> color;
+    bool autoplay = false;
+    bool reportJson = false;
+    std::optional<std::string> screenshot;
+    float screenshotAt = 3.0f;
+    int width = 1280, height = 720;
+    bool touch = false;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "quillmoor: %s\n"
+                 "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
+                 "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json]\n"
+                 "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch]\n",
+                 problem.c_str());
+    std::exit(2);
+}
+
+PlayScene::Alliance ParseColor(const std::string& s) {
+    for (int a = 0; a < 6; ++a)
+        if (s == PlayScene::AllianceName(static_cast<PlayScene::Alliance>(a))) return static_cast<PlayScene::Alliance>(a);
+    Usage("unknown colour " + s);
+}
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& s) {
+    try {
+        size_t used = 0;
+        T value;
+        if constexpr (std::is_floating_point_v<T>)
+            value = static_cast<T>(std::stod(s, &used));
+        else
+            value = static_cast<T>(std::stoull(s, &used));
+        if (used == s.size()) return value;
+    } catch (const std::exception&) {
+    }
+    Usage(flag + " needs a number, not " + s);
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--scene") o.scene = next();
+        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, next());
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--seconds") o.seconds = ParseNumber<float>(a, next());
+        else if (a == "--difficulty") {
+            o.difficulty = ParseNumber<int>(a, next());
+            if (o.difficulty < 0 || o.difficulty > 2) Usage("--difficulty is 0, 1 or 2");
+        } else if (a == "--color") o.color = ParseColor(next());
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--report") {
+            if (next() != "json") Usage("--report takes json");
+            o.reportJson = true;
+        } else if (a == "--screenshot") o.screenshot = next();
+        else if (a == "--at") o.screenshotAt = ParseNumber<float>(a, next());
+        else if (a == "--window") {
+            const std::string v = next();
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200)
+                Usage("--window takes WxH, at least 320x200");
+        } else if (a == "--touch") o.touch = true;
+        else Usage("unknown option " + a);
+    }
+    return o;
+}
+
+int RunHeadless(const Options& o) {
+    scenes::HeadlessMatchOptions m;
+    m.scene = o.scene.value_or("Map0");
+    m.seed = o.seed;
+    m.seconds = o.seconds;
+    m.difficulty = o.difficulty >= 0 ? o.difficulty : 1;
+    m.color = o.color.value_or(PlayScene::Alliance::Red);
+    m.autoplay = o.autoplay;
+    const auto report = scenes::RunHeadlessMatch(m);
+    if (o.reportJson) std::printf("%s\n", report.dump().c_str());
+    return 0;
+}
+
+int RunWindowed(const Options& o) {
+    engine::AppOptions options;
+    options.headless = false;
+    options.width = o.width;
+    options.height = o.height;
+    engine::App app(options);
+    engine::Random::InitState(o.seed);
+    if (o.color) Global::StaticInformation::playerColor = *o.color;
+    if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
+    engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
+    app.Run();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--headless") headless = true;
+    const Options options = Parse(argc, argv);
     try {
-        engine::AppOptions options;
-        options.headless = headless;
-        engine::App app(options);
-        engine::SceneManager::Register("Start", [](engine::Scene&) {});
-        engine::SceneManager::LoadSceneImmediately("Start");
-        if (headless)
-            app.RunFrames(1);
-        else
-            app.Run();
+        engine::HttpClient::GlobalInit();
+        scenes::RegisterScenes();
+        if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);
+        const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+        // The store also saves on a normal exit.
+        Global::PlayerPrefsManager::Save();
+        return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmoor: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

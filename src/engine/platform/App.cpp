@@ -8,6 +8,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 
@@ -49,6 +50,8 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
 }
 
 App::~App() {
+    // Scenes go before the services their components use (audio, GL).
+    SceneManager::UnloadAll();
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
     if (!_options.headless) SDL_Quit();

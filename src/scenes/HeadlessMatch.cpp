@@ -1,0 +1,88 @@
+#include "scenes/HeadlessMatch.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "match/Outpost.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/Autoplay.h"
+#include "scenes/MatchRecorder.h"
+
+namespace scenes {
+namespace {
+
+const char* ResultName(MatchRecorder::Result r) {
+    switch (r) {
+        case MatchRecorder::Result::Win: return "win";
+        case MatchRecorder::Result::Loss: return "loss";
+        default: return "undecided";
+    }
+}
+
+nlohmann::json Report(const HeadlessMatchOptions& options, const MatchRecorder& recorder) {
+    const auto& gm = *recorder.gM;
+    nlohmann::json report;
+    report["scene"] = options.scene;
+    report["seed"] = options.seed;
+    report["difficulty"] = options.difficulty;
+    report["player"] = PlayScene::AllianceName(gm.playerAlliance);
+    report["seconds"] = engine::Time::time();
+    report["result"] = ResultName(recorder.result());
+    report["coins"] = Global::PlayerPrefsManager::GetCoins();
+    auto& alliances = report["alliances"] = nlohmann::json::array();
+    for (const auto& colour : recorder.colours()) {
+        const auto* group = gm.GetGroup(colour.alliance);
+        int owned = 0;
+        for (const auto* outpost : gm.allOutposts)
+            if (outpost->outpostAlliance == colour.alliance) ++owned;
+        nlohmann::json entry;
+        entry["alliance"] = PlayScene::AllianceName(colour.alliance);
+        entry["pieces"] = group ? group->GetAllPieces().size() : 0;
+        entry["spawned"] = colour.spawned;
+        entry["outposts"] = owned;
+        entry["eliminatedAt"] = colour.eliminatedAt ? nlohmann::json(*colour.eliminatedAt) : nlohmann::json(nullptr);
+        alliances.push_back(entry);
+    }
+    auto& outposts = report["outposts"] = nlohmann::json::array();
+    for (const auto* outpost : gm.allOutposts) {
+        const auto p = outpost->transform().position();
+        outposts.push_back({{"x", p.x}, {"z", p.z}, {"owner", PlayScene::AllianceName(outpost->outpostAlliance)}});
+    }
+    return report;
+}
+
+}  // namespace
+
+nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
+    engine::AppOptions appOptions;
+    appOptions.headless = true;
+    engine::App app(appOptions);
+    app.loop().Reset();
+    engine::Random::InitState(options.seed);
+    engine::CosmeticRandom::InitState(options.seed ^ 0x9e3779b97f4a7c15ULL);
+    Global::StaticInformation::playerColor = options.color;
+    Global::StaticInformation::difficulty = options.difficulty;
+
+    engine::Scene& scene = engine::SceneManager::LoadSceneImmediately(options.scene);
+    auto* gm = scene.FindObjectOfType<PlayScene::GameManager>();
+    if (!gm) throw engine::Error("scene " + options.scene + " holds no match");
+    auto* watcher = scene.CreateGameObject("Match recorder");
+    if (options.autoplay) watcher->AddComponent<Autoplay>()->gM = gm;
+    auto* recorder = watcher->AddComponent<MatchRecorder>();
+    recorder->gM = gm;
+
+    const int frames = static_cast<int>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        app.Frame(engine::App::kHeadlessFrame);
+        if (recorder->result() != MatchRecorder::Result::Undecided) break;
+        if (engine::SceneManager::GetActiveScene() != &scene) throw engine::Error("the match left its scene");
+    }
+    return Report(options, *recorder);
+}
+
+}  // namespace scenes

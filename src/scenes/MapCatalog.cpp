@@ -1,0 +1,84 @@
+#include "scenes/MapCatalog.h"
+
+#include "progress/DataFile.h"
+
+namespace scenes {
+namespace {
+
+engine::vec3 Vec3(const Global::JsonField& f) {
+    auto e = f.Elements(3, 3);
+    return {e[0].Float(), e[1].Float(), e[2].Float()};
+}
+
+BoardLayout Layout(const Global::JsonField& f) {
+    const std::string s = f.String();
+    if (s == "hexagon") return BoardLayout::Hexagon;
+    if (s == "square") return BoardLayout::Square;
+    if (s == "triangle") return BoardLayout::Triangle;
+    f.Fail("must be \"hexagon\", \"square\" or \"triangle\", is \"" + s + "\"");
+}
+
+std::vector<MapInfo> Read(const Global::DataFile& file) {
+    std::vector<MapInfo> maps;
+    const auto list = file.root()["maps"].Elements(1, 100);
+    for (size_t k = 0; k < list.size(); ++k) {
+        const auto& m = list[k];
+        MapInfo info;
+        info.scene = m["scene"].String();
+        // Map numbers follow the carousel order; a map still being made may leave a gap.
+        const int previous = maps.empty() ? -1 : maps.back().number;
+        if (info.scene.rfind("Map", 0) != 0 || info.scene.size() < 4 || info.scene.size() > 6 ||
+            info.scene.find_first_not_of("0123456789", 3) != std::string::npos ||
+            (info.number = std::stoi(info.scene.substr(3))) <= previous)
+            m["scene"].Fail("must be \"Map\" and a number above " + std::to_string(previous) + ", is \"" + info.scene + "\"");
+        info.layout = Layout(m["layout"]);
+        const int n = AllianceCount(info.layout);
+        info.name = m["name"].NonEmptyString(40);
+        for (char digit : {'3', '4', '6'}) {
+            const bool has = info.name.find(digit) != std::string::npos;
+            if (has != (digit == '0' + n))
+                m["name"].Fail(std::string("must hold the digit ") + char('0' + n) +
+                               " of its alliance count and no other of 3, 4 and 6");
+        }
+        info.boardRadius = m["boardRadius"].Float(2.0f, 15.0f);
+        for (const auto& b : m["bases"].Elements(static_cast<size_t>(n), static_cast<size_t>(n))) {
+            auto xz = b.Elements(2, 2);
+            const engine::vec3 p(xz[0].Float(), 0.0f, xz[1].Float());
+            if (glm::length(p) > info.boardRadius) b.Fail("lies off the board");
+            info.bases.push_back(p);
+        }
+        info.outposts = m["outposts"].Int(1, 60);
+        info.aroundCenter = m["aroundCenter"].Bool();
+        const auto cam = m["camera"];
+        info.cameraOffset = Vec3(cam["offset"]);
+        info.cameraRotation = Vec3(cam["rotation"]);
+        info.orthographicSize = cam["orthographicSize"].Float(0.5f, 20.0f);
+        const auto bounds = m["cameraBounds"];
+        info.boundsMin = Vec3(bounds["min"]);
+        info.boundsMax = Vec3(bounds["max"]);
+        if (glm::any(glm::greaterThan(info.boundsMin, info.boundsMax))) bounds["max"].Fail("must not be below min");
+        maps.push_back(std::move(info));
+    }
+    return maps;
+}
+
+}  // namespace
+
+int AllianceCount(BoardLayout layout) {
+    switch (layout) {
+        case BoardLayout::Hexagon: return 6;
+        case BoardLayout::Square: return 4;
+        case BoardLayout::Triangle: return 3;
+    }
+    return 0;
+}
+
+std::vector<MapInfo> MapCatalog::Load(const std::filesystem::path& path, const std::string& source) {
+    return Read(Global::DataFile::Read(path, source));
+}
+
+std::vector<MapInfo> MapCatalog::Parse(const std::string& text, const std::string& source) {
+    return Read(Global::DataFile::Parse(text, source));
+}
+
+}  // namespace scenes

@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "match/CharacterMaterialDatabase.h"
+
+namespace scenes {
+
+// The materials every match scene shares, made once per run: per-colour body, base and outpost
+// materials, the neutral and grey ones, the selection and the death dissolve.
+struct MatchAssets {
+    std::array<std::shared_ptr<engine::Material>, 7> base;     // by alliance number; Neutral last
+    std::array<std::shared_ptr<engine::Material>, 7> outpost;  // by alliance number; Neutral last
+    std::shared_ptr<PlayScene::CharacterMaterialDatabase> bodies;
+    std::shared_ptr<engine::Material> selected;
+    std::shared_ptr<engine::Material> death;
+    std::shared_ptr<engine::Material> board;
+    std::shared_ptr<engine::Material> boardEdge;
+    std::array<std::shared_ptr<engine::Material>, 3> domain;  // easy, medium, hard
+    std::shared_ptr<engine::Material> mark;
+
+    static const MatchAssets& Get();
+};
+
+}  // namespace scenes

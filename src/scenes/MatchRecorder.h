@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "match/Alliance.h"
+
+namespace PlayScene {
+class GameManager;
+class Piece;
+}  // namespace PlayScene
+
+namespace scenes {
+
+// Watches a match from the after-frame step, after the groups have removed their dead: how many pieces
+// each colour has spawned and when it was eliminated. Made last in a match scene so that it runs last.
+class MatchRecorder : public engine::Component {
+public:
+    engine::Ref<PlayScene::GameManager> gM;
+
+    struct Colour {
+        PlayScene::Alliance alliance;
+        int spawned = 0;
+        std::optional<float> eliminatedAt;
+        // The pieces standing at the last look; a piece not among them is new. A piece leaves the list
+        // long before its object is freed, so a recycled address is never taken for an old piece.
+        std::unordered_set<const PlayScene::Piece*> known;
+    };
+    const std::vector<Colour>& colours() const { return _colours; }
+    // The player's result so far: a win once every other colour is gone while the player has pieces.
+    enum class Result { Undecided, Win, Loss };
+    Result result() const { return _result; }
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    std::vector<Colour> _colours;
+    Result _result = Result::Undecided;
+};
+
+}  // namespace scenes

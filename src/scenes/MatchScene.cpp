@@ -1,0 +1,150 @@
+#include "scenes/MatchScene.h"
+
+#include "art/BoardCut.h"
+#include "art/Shapes.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "mapgen/GenerateMapHexagon.h"
+#include "match/AllianceGroup.h"
+#include "match/DifficultyBasedDomain.h"
+#include "match/GameManager.h"
+#include "menus/ShopDatabase.h"
+#include "progress/StaticInformation.h"
+#include "scenes/MatchAssets.h"
+#include "scenes/MatchHud.h"
+#include "scenes/Templates.h"
+
+namespace scenes {
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+
+constexpr float kBaseRadius = 0.75f;  // the spawn area: a square of 1 x 1 around the base fits inside
+
+std::vector<vec2> Outline(const MapInfo& map) {
+    switch (map.layout) {
+        case BoardLayout::Hexagon: return art::RegularPolygon(6, map.boardRadius, 30.0f);
+        case BoardLayout::Square: return art::RegularPolygon(4, map.boardRadius, 45.0f);
+        case BoardLayout::Triangle: return art::RegularPolygon(3, map.boardRadius, 90.0f);
+    }
+    return {};
+}
+
+engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const art::BoardCut& cut,
+                               const std::vector<vec2>& outline) {
+    const auto& assets = MatchAssets::Get();
+    const int boardLayer = engine::LayerMask::NameToLayer("GameBoard");
+    auto* board = scene.CreateGameObject("Board");
+    board->layer = boardLayer;
+    auto* collider = board->AddComponent<engine::MeshCollider>();
+    SetShape(*collider, *cut.board);
+
+    auto* slab = scene.CreateGameObject("Board slab", &board->transform());
+    auto* slabRenderer = slab->AddComponent<engine::MeshRenderer>();
+    slabRenderer->mesh = art::Prism(outline, -0.25f, 0.0f);
+    slabRenderer->sharedMaterial = assets.board;
+
+    // The rim under the board wears the difficulty's colour.
+    std::vector<vec2> rim;
+    for (const vec2& p : outline) rim.push_back(p * ((map.boardRadius + 0.35f) / map.boardRadius));
+    auto* domain = scene.CreateGameObject("Difficulty domain", &board->transform());
+    auto* domainRenderer = domain->AddComponent<engine::MeshRenderer>();
+    domainRenderer->mesh = art::Prism(rim, -0.6f, -0.08f);
+    domainRenderer->sharedMaterial = assets.boardEdge;
+    auto* difficulty = domain->AddComponent<PlayScene::DifficultyBasedDomain>();
+    difficulty->domainEasy = assets.domain[0];
+    difficulty->domainMedium = assets.domain[1];
+    difficulty->domainHard = assets.domain[2];
+
+    // Agents walk on the whole outline, bases included.
+    std::vector<vec3> vertices = cut.whole->positions;
+    std::vector<int> indices(cut.whole->indices.begin(), cut.whole->indices.end());
+    scene.System<engine::NavWorld>().Build(vertices, indices);
+    return board;
+}
+
+engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance, const vec3& position,
+                              const std::shared_ptr<engine::Mesh>& surface) {
+    const auto& assets = MatchAssets::Get();
+    // The base's position is its group's spawn centre.
+    auto* base = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " base");
+    base->layer = engine::LayerMask::NameToLayer("GameBoard");
+    base->transform().SetPosition(position);
+    auto* collider = base->AddComponent<engine::MeshCollider>();
+    SetShape(*collider, *surface);
+    auto* pad = scene.CreateGameObject("Pad", &base->transform());
+    auto* renderer = pad->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = art::Prism(art::RegularPolygon(6, kBaseRadius + 0.1f, 30.0f), 0.0f, 0.012f);
+    renderer->sharedMaterial = assets.base[static_cast<int>(alliance)];
+    return base;
+}
+
+}  // namespace
+
+void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins) {
+    const auto& assets = MatchAssets::Get();
+
+    auto* sun = scene.CreateGameObject("Sun");
+    sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>();
+
+    const auto outline = Outline(map);
+    const auto cut = art::CutBoard(outline, map.bases, kBaseRadius);
+    auto* board = BuildBoard(scene, map, cut, outline);
+
+    auto* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->tag = engine::Camera::kMainCameraTag;
+    cameraObject->transform().SetPosition(map.cameraOffset);
+    cameraObject->transform().SetEulerAngles(map.cameraRotation);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = map.orthographicSize;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 60.0f;
+    camera->backgroundColor = engine::vec4(0.16f, 0.22f, 0.30f, 1.0f);
+
+    auto* managerObject = scene.CreateGameObject("GameManager");
+    auto* gm = managerObject->AddComponent<PlayScene::GameManager>();
+    gm->mainCamera = camera;
+    gm->outpostTemplate = Templates::Outpost();
+    gm->neutralOutpostMaterial = assets.outpost[6];
+    gm->grayMaterial = assets.base[6];
+    gm->deathMaterial = assets.death;
+    gm->markTemplate = Templates::MoveMark();
+    gm->shopDatabase = skins;
+    auto* marks = scene.CreateGameObject("Marks");
+    marks->transform().SetPosition(vec3(0.0f, 5.01f, 0.0f));
+    gm->markParent = &marks->transform();
+
+    const auto colours = Global::StaticInformation::GetAllAlliances(map.alliances());
+    for (size_t k = 0; k < colours.size(); ++k) {
+        const auto alliance = colours[k];
+        auto* base = BuildBase(scene, alliance, map.bases[k], cut.bases[k]);
+        auto* groupObject = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " group");
+        auto* group = groupObject->AddComponent<PlayScene::AllianceGroup>();
+        group->alliance = alliance;
+        group->base = base;
+        group->baseMaterial = assets.base[static_cast<int>(alliance)];
+        group->outpostMaterial = assets.outpost[static_cast<int>(alliance)];
+        group->gM = gm;
+        gm->allianceGroups.push_back(group);
+    }
+
+    auto* generatorObject = scene.CreateGameObject("Outposts");
+    auto* generator = generatorObject->AddComponent<PlayScene::GenerateMapHexagon>();
+    generator->numberOfOutposts = map.outposts;
+    generator->gM = gm;
+    generator->boardObject = board;
+    generator->generateAroundCenter = map.aroundCenter;
+    gm->iGenerateMapGO = generatorObject;
+
+    MatchHud::Build(scene, *gm);
+}
+
+}  // namespace scenes

@@ -1,0 +1,25 @@
+#include "scenes/SceneRegistry.h"
+
+#include "engine/core/SceneManager.h"
+#include "menus/ShopDatabase.h"
+#include "scenes/MatchScene.h"
+#include "scenes/StartScene.h"
+#include "scenes/Templates.h"
+
+namespace scenes {
+namespace {
+std::vector<MapInfo> g_maps;
+}
+
+const std::vector<MapInfo>& Maps() { return g_maps; }
+
+void RegisterScenes(const std::filesystem::path& dataFolder) {
+    g_maps = MapCatalog::Load(dataFolder / "maps.json", "data/maps.json");
+    auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
+    skins->SetTemplateFactory(&Templates::Piece);
+    engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps); });
+    for (const MapInfo& map : g_maps)
+        engine::SceneManager::Register(map.scene, [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });
+}
+
+}  // namespace scenes

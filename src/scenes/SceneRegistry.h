@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+#include <vector>
+
+#include "scenes/MapCatalog.h"
+
+namespace scenes {
+
+// Reads the data files and registers every scene of the build: "Start" first, then Map0, Map1, ...
+// A broken data file stops here with a message that names the file and the field.
+void RegisterScenes(const std::filesystem::path& dataFolder = QUILLMOOR_DATA);
+
+// The maps of the last registration, in carousel order.
+const std::vector<MapInfo>& Maps();
+
+}  // namespace scenes

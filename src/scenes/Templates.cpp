@@ -1,0 +1,111 @@
+#include "scenes/Templates.h"
+
+#include "art/Shapes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "match/Outpost.h"
+#include "match/Piece.h"
+#include "menus/ShopItem.h"
+#include "scenes/MatchAssets.h"
+
+namespace scenes {
+namespace {
+
+// Figure size: about 0.3 tall and 0.2 across, the agent's radius 0.1.
+constexpr float kFigureRadius = 0.1f;
+constexpr float kFigureHeight = 0.3f;
+
+// Outpost size: a tower of radius 0.16 on a capture pad of radius 0.45.
+constexpr float kTowerRadius = 0.16f;
+constexpr float kTowerHeight = 0.32f;
+constexpr float kCaptureRadius = 0.45f;
+
+}  // namespace
+
+void SetShape(engine::MeshCollider& collider, const engine::Mesh& mesh) {
+    collider.SetMesh(mesh.positions, mesh.indices);
+}
+
+engine::Prefab Templates::Piece(const Shop::ShopItem& skin) {
+    const float maxHealth = skin.maxHealth;
+    const float attackDamage = skin.attackDamage;
+    const std::string style = skin.figureStyle;
+    return {"Piece " + skin.code, [=](engine::Scene& scene, engine::Transform* parent) {
+                const auto& assets = MatchAssets::Get();
+                auto* root = scene.CreateGameObject("Piece", parent);
+                auto* agent = root->AddComponent<engine::NavAgent>();
+                agent->speed = 1.2f;
+                agent->angularSpeed = 360.0f;
+                agent->acceleration = 8.0f;
+                agent->radius = kFigureRadius;
+                agent->height = kFigureHeight;
+                root->AddComponent<engine::Animator>();
+                root->AddComponent<engine::AudioSource>()->playOnAwake = false;
+                auto* collider = root->AddComponent<engine::CapsuleCollider>();
+                collider->radius = kFigureRadius;
+                collider->height = kFigureHeight;
+                collider->center = engine::vec3(0, kFigureHeight * 0.5f, 0);
+
+                auto* body = scene.CreateGameObject("Body", &root->transform());
+                auto* renderer = body->AddComponent<engine::MeshRenderer>();
+                renderer->mesh = art::Capsule(kFigureRadius * 0.8f, kFigureHeight, 10, 3);
+                renderer->sharedMaterial = assets.bodies->materials.front().material;
+                body->transform().SetLocalPosition(engine::vec3(0, kFigureHeight * 0.5f, 0));
+
+                auto* piece = root->AddComponent<PlayScene::Piece>();
+                piece->maxHealth = maxHealth;
+                piece->attackDamage = attackDamage;
+                piece->selectedMaterial = assets.selected;
+                piece->characterMaterialDatabase = assets.bodies;
+                piece->meshRenderer = renderer;
+                piece->agent = agent;
+                (void)style;
+                return root;
+            }};
+}
+
+engine::Prefab Templates::Outpost() {
+    return {"Outpost", [](engine::Scene& scene, engine::Transform* parent) {
+                const auto& assets = MatchAssets::Get();
+                auto* root = scene.CreateGameObject("Outpost", parent);
+                root->layer = engine::LayerMask::NameToLayer("Outpost");
+                auto* renderer = root->AddComponent<engine::MeshRenderer>();
+                renderer->mesh = art::Cylinder(kTowerRadius, 0.0f, kTowerHeight, 8);
+                renderer->sharedMaterial = assets.outpost[6];
+                auto* solid = root->AddComponent<engine::MeshCollider>();
+                SetShape(*solid, *art::Cylinder(kTowerRadius, 0.0f, kTowerHeight, 8));
+                solid->convex = true;
+                auto* area = root->AddComponent<engine::MeshCollider>();
+                SetShape(*area, *art::Cylinder(kCaptureRadius, 0.0f, 0.2f, 16));
+                area->convex = true;
+                area->isTrigger = true;
+
+                auto* pad = scene.CreateGameObject("Capture area", &root->transform());
+                auto* padRenderer = pad->AddComponent<engine::MeshRenderer>();
+                padRenderer->mesh = art::Ring(kCaptureRadius - 0.04f, kCaptureRadius, 0.005f, 24);
+                padRenderer->sharedMaterial = assets.boardEdge;
+
+                auto* outpost = root->AddComponent<PlayScene::Outpost>();
+                outpost->meshRenderer = renderer;
+                outpost->meshCollider = solid;
+                return root;
+            }};
+}
+
+engine::Prefab Templates::MoveMark() {
+    return {"Mark", [](engine::Scene& scene, engine::Transform* parent) {
+                auto* root = scene.CreateGameObject("Mark", parent);
+                auto* renderer = root->AddComponent<engine::MeshRenderer>();
+                renderer->mesh = art::Ring(0.06f, 0.1f, 0.01f, 16);
+                renderer->sharedMaterial = MatchAssets::Get().mark;
+                return root;
+            }};
+}
+
+}  // namespace scenes

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/SceneManager.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+class HeadlessMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _folder = std::filesystem::temp_directory_path() /
+                  ("quillmoor-match-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        std::filesystem::remove_all(_folder);
+    }
+    static void Reset() {
+        engine::SceneManager::Reset();
+        Global::PlayerPrefsManager::Reset();
+        Global::StaticInformation::Reset();
+        scenes::RegisterScenes();
+    }
+    nlohmann::json Run(uint64_t seed, int difficulty, float seconds) {
+        scenes::HeadlessMatchOptions o;
+        o.seed = seed;
+        o.difficulty = difficulty;
+        o.seconds = seconds;
+        o.autoplay = true;
+        return scenes::RunHeadlessMatch(o);
+    }
+    std::filesystem::path _folder;
+};
+
+TEST_F(HeadlessMatchTest, TheSameSeedGivesTheSameReportByteForByte) {
+    const auto a = Run(11, 1, 90.0f).dump();
+    Reset();
+    const auto b = Run(11, 1, 90.0f).dump();
+    EXPECT_EQ(a, b);
+    Reset();
+    EXPECT_NE(a, Run(12, 1, 90.0f).dump());
+}
+
+TEST_F(HeadlessMatchTest, TwentyOutpostsOnTheBoardNoneOnNeighbouringCells) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Reset();
+        const auto report = Run(seed, static_cast<int>(seed % 3), 1.0f);
+        const auto& outposts = report["outposts"];
+        ASSERT_EQ(outposts.size(), 20u);
+        for (size_t a = 0; a < outposts.size(); ++a) {
+            const float x = outposts[a]["x"], z = outposts[a]["z"];
+            // Inside the hexagon of radius 8 whose corners point along z.
+            EXPECT_LE(std::abs(x), 8.0f * std::sqrt(3.0f) / 2.0f);
+            EXPECT_LE(std::abs(x) * 0.5f + std::abs(z) * std::sqrt(3.0f) / 2.0f, 8.0f * std::sqrt(3.0f) / 2.0f);
+            for (size_t b = a + 1; b < outposts.size(); ++b) {
+                const float dx = x - float(outposts[b]["x"]), dz = z - float(outposts[b]["z"]);
+                // Neighbouring cells are 1.0746 apart; the next nearest are 1.861 apart.
+                EXPECT_GT(std::sqrt(dx * dx + dz * dz), 1.8f) << "seed " << seed;
+            }
+        }
+    }
+}
+
+TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
+    const auto report = Run(3, 2, 30.0f);
+    EXPECT_EQ(report["scene"], "Map0");
+    EXPECT_EQ(report["result"], "undecided");
+    EXPECT_EQ(report["player"], "Red");
+    ASSERT_EQ(report["alliances"].size(), 6u);
+    const char* names[] = {"Red", "Blue", "Green", "Yellow", "Purple", "Turquoise"};
+    for (size_t k = 0; k < 6; ++k) {
+        const auto& a = report["alliances"][k];
+        EXPECT_EQ(a["alliance"], names[k]);
+        EXPECT_GE(a["spawned"].get<int>(), 3);
+        EXPECT_TRUE(a["eliminatedAt"].is_null());
+    }
+    EXPECT_NEAR(report["seconds"].get<float>(), 30.0f, 0.05f);
+}
+
+}  // namespace
