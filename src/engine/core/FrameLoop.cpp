@@ -28,7 +28,9 @@ void FrameLoop::RunFrame(float frameSeconds) {
         Time::s_inFixedStep = false;
     }
 
-    // 4. Per-frame step: Update, repeated calls, routines.
+    // 4. Per-frame step: scene systems that read this frame's input (the UI), then Update, repeated
+    //    calls, routines.
+    for (Scene* scene : SceneManager::runningScenes()) scene->RunBeforeUpdate();
     for (Scene* scene : SceneManager::runningScenes()) scene->RunUpdate();
 
     // 5. After-frame step.

@@ -10,7 +10,8 @@ namespace engine {
 //   1  input                   inputHook
 //   2  first-frame set-up      Start of components that have not had it
 //   3  fixed steps             FixedUpdate, then scene systems (agents move, triggers fire), per step
-//   4  per-frame step          Update, then due repeated calls, then routines resume
+//   4  per-frame step          scene systems' BeforeUpdate (UI events), then Update, then due
+//                              repeated calls, then routines resume
 //   5  after-frame step        LateUpdate
 //   6  rendering               renderHook (cameras), then OnGUI, then overlayHook (UI painter)
 //   7  end of frame            removals, then a pending scene load

@@ -127,6 +127,16 @@ void Scene::RunFixedUpdate() {
     }
 }
 
+void Scene::RunBeforeUpdate() {
+    for (auto& s : _systems) {
+        try {
+            s.system->BeforeUpdate(*this);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("per-frame system: ") + e.what());
+        }
+    }
+}
+
 void Scene::RunUpdate() {
     Dispatch([](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
     Dispatch([](Component* c) {

@@ -19,6 +19,8 @@ public:
     virtual int order() const { return 0; }
     // After every component's FixedUpdate of one fixed step.
     virtual void AfterFixedUpdate(Scene&) {}
+    // At the start of the per-frame step, before any scene's Update (the UI reads the pointer here).
+    virtual void BeforeUpdate(Scene&) {}
 };
 
 // Owns its objects, in creation order, and the per-scene systems. Frame phases are run by FrameLoop.
@@ -81,6 +83,7 @@ public:
     // Frame phases, in the order the frame loop runs them.
     void RunStart();
     void RunFixedUpdate();
+    void RunBeforeUpdate();
     void RunUpdate();
     void RunLateUpdate();
     void RunOnGUI();

@@ -1,0 +1,74 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+vec2 Canvas::screenSize() const { return Input::screenSize(); }
+
+float Canvas::scaleFactor() const {
+    const auto* scaler = GetComponent<CanvasScaler>();
+    const float s = scaler && scaler->enabled() ? scaler->ScaleFactorFor(screenSize()) : 1.0f;
+    return s > 0.0f ? s : 1.0f;  // a minimised window has no width
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+void Canvas::DriveRoot(RectTransform& rt) const {
+    const vec2 screen = screenSize();
+    const float s = scaleFactor();
+    rt.anchorMin = rt.anchorMax = vec2(0.0f);
+    rt.pivot = vec2(0.5f);
+    rt.sizeDelta = screen / s;
+    Transform& t = rt.transform();
+    // Written only when they change: a moved transform costs its listeners (physics) a refresh.
+    const vec3 centre(screen * 0.5f, 0.0f);
+    if (t.position() != centre) t.SetPosition(centre);
+    if (t.rotation() != quat(1, 0, 0, 0)) t.SetRotation(quat(1, 0, 0, 0));
+    if (t.localScale() != vec3(s)) t.SetLocalScale(vec3(s));
+    rt._anchoredPosition = vec2(0.0f);
+    rt._written = vec2(t.localPosition());
+    rt._placed = true;
+}
+
+void Canvas::SyncLayout() {
+    // Parents come before children in hierarchy order, so each node sees its parent laid out.
+    gameObject().VisitHierarchy(false, [](const GameObject& g) {
+        if (auto* rt = g.GetComponent<RectTransform>()) rt->SyncSelf();
+        return true;
+    });
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    gameObject().VisitHierarchy(false, [&](const GameObject& g) {
+        for (Graphic* gr : g.GetComponents<Graphic>())
+            if (gr->enabled()) out.push_back(gr);
+        return true;
+    });
+    return out;
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+    std::vector<Canvas*> out;
+    for (Scene* s : SceneManager::runningScenes())
+        for (Canvas* c : s->FindObjectsOfType<Canvas>())
+            if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+}  // namespace engine
