@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -35,8 +36,8 @@ public:
     engine::Ref<GameManager> gM;
     bool BotControlled = false;
 
-    // The renderer property of the dissolve effect.
-    static const char* const Dissolve;
+    // The renderer property id of "_Dissolve", looked up on first use.
+    static int Dissolve();
 
     const engine::Prefab& PieceTemplate() const { return pieceTemplate; }
     void SetPieceTemplate(const engine::Prefab& value) { pieceTemplate = value; }
@@ -85,8 +86,11 @@ public:
 protected:
     // The first-frame set-up steps before the three spawns, for subclasses that spawn differently.
     void SetUpGroup();
-    // Whether a piece's position lies over the base (a ray down from 5 above, at most 15 long).
+    // Whether a point lies over the base: a ray straight down from 5 above it, at most 15 long, hits the
+    // base's collider.
     bool IsOverBase(const engine::vec3& position) const;
+    // Drops the dead pieces after each frame; the last one gone eliminates the alliance.
+    void RemoveDeadPieces();
 };
 
 }  // namespace PlayScene

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "match/Alliance.h"
+#include "match/PieceGrid.h"
 
 namespace engine {
 class Camera;
@@ -31,6 +33,7 @@ class AllianceGroup;
 class MainCanvasController;
 class MinimapUIController;
 class Outpost;
+class Piece;
 
 // The hub of a match: its alliance groups, the player's alliance, the outposts, the physics layer numbers
 // and the shared templates and materials. Sets the match up at creation and decides win or loss when an
@@ -82,9 +85,23 @@ public:
     // Called once by a group when its last piece has died: decides the win or the loss.
     void GameOver(Alliance alliance);
 
+    // The nearest piece of the group's enemies within `radius` of `position`, as a left-to-right scan of
+    // group.GetAllEnemyPieces() picks it (the later one on equal distances). Inside a fixed step it reads
+    // a board grid built once per step, since pieces only move between the steps' FixedUpdate passes.
+    Piece* NearestEnemyPiece(const AllianceGroup& group, const engine::vec3& position, float radius);
+    // Tells the grid that a group's list changed.
+    void PiecesChanged() { ++_rosterVersion; }
+
     // The creation-time set-up; the start screen's variant overrides it and calls this one.
     void Awake() override;
     void Start() override;
+
+private:
+    PieceGrid _pieceGrid;
+    uint64_t _rosterVersion = 0;
+    uint64_t _gridVersion = ~uint64_t(0);
+    int64_t _gridFrame = -1;
+    double _gridFixedTime = -1.0;
 };
 
 }  // namespace PlayScene

@@ -1,17 +1,104 @@
 #include "match/Outpost.h"
 
+#include <algorithm>
+
+#include "engine/core/Error.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "hud/MainCanvasController.h"
+#include "mapgen/IGenerateMap.h"
+#include "match/GameManager.h"
 #include "match/Piece.h"
 
 namespace PlayScene {
 
-engine::vec4 Outpost::GetInvadingColor() const { return engine::vec4(1.0f); }
-engine::vec3 Outpost::GetPosition() const { return transform().position(); }
-void Outpost::Start() {}
+namespace {
+constexpr float kOwnerHeal = 0.01f;  // per frame, whatever the frame's length
+}
+
+void Outpost::Start() {
+    outpostAlliance = Alliance::Neutral;
+    // The generator that cloned this outpost is on the parent or below it; an outpost placed by hand in a
+    // small scene keeps the manager it was given.
+    if (engine::Transform* parent = transform().parent())
+        if (IGenerateMap* generator = parent->gameObject().GetComponentInChildren<IGenerateMap>())
+            gM = generator->GetGameManager();
+    if (GameManager* gm = gM.get())
+        if (engine::MeshRenderer* renderer = meshRenderer.get())
+            renderer->SetMaterial(gm->GetOutpostMaterial(Alliance::Neutral));
+}
+
 void Outpost::FixedUpdate() { _otherColliders.clear(); }
-void Outpost::Update() {}
+
 void Outpost::OnTriggerEnter(engine::Collider& other) { Enlist(other); }
+
 void Outpost::OnTriggerStay(engine::Collider& other) { Enlist(other); }
-void Outpost::OnTriggerExit(engine::Collider&) {}
-void Outpost::Enlist(engine::Collider&) {}
+
+void Outpost::OnTriggerExit(engine::Collider& other) {
+    if (Piece* piece = other.gameObject().GetComponent<Piece>()) piece->isInvading = false;
+}
+
+void Outpost::Enlist(engine::Collider& other) {
+    Piece* piece = other.gameObject().GetComponent<Piece>();
+    if (!piece) return;
+    for (const engine::Ref<Piece>& listed : _otherColliders)
+        if (listed.get() == piece) return;
+    _otherColliders.emplace_back(piece);
+}
+
+void Outpost::Update() {
+    // The list as of the last fixed step; a piece removed since then no longer stands here.
+    std::vector<Piece*> present;
+    present.reserve(_otherColliders.size());
+    for (const engine::Ref<Piece>& listed : _otherColliders)
+        if (Piece* piece = listed.get()) present.push_back(piece);
+
+    GameManager* gm = gM.get();
+    MainCanvasController* hud = gm ? gm->mainCanvasController.get() : nullptr;
+    const Piece* first = present.empty() ? nullptr : present.front();
+    const bool same = std::all_of(present.begin(), present.end(),
+                                  [&](const Piece* p) { return p->alliance == first->alliance; });
+    const bool foreign = first && first->alliance != outpostAlliance;
+
+    if (same && foreign) {
+        // One alliance alone on an outpost it does not own.
+        if (_invasionProgress == 0.0f && hud) hud->AddInvasionSlider(this);
+        for (Piece* p : present) p->isInvading = true;
+        _invasionProgress += engine::Time::deltaTime() * static_cast<float>(present.size());
+        if (_invasionProgress >= TimeNeeded) {
+            _invasionProgress = 0.0f;
+            outpostAlliance = first->alliance;
+            if (gm)
+                if (engine::MeshRenderer* renderer = meshRenderer.get())
+                    renderer->SetMaterial(gm->GetOutpostMaterial(outpostAlliance));
+            for (Piece* p : present) p->isInvading = false;
+        }
+    } else if (present.empty()) {
+        _invasionProgress = 0.0f;
+    } else if (!same) {
+        // Contested.
+        _invasionProgress = 0.0f;
+        for (Piece* p : present) p->isInvading = false;
+    } else {
+        // Only the owner's pieces: they heal.
+        for (Piece* p : present) p->AddHealth(kOwnerHeal);
+    }
+    if (_invasionProgress <= 0.0f && hud) hud->RemoveInvasionSlider(this);
+}
+
+engine::vec4 Outpost::GetInvadingColor() const {
+    for (const engine::Ref<Piece>& listed : _otherColliders)
+        if (const Piece* piece = listed.get()) {
+            GameManager* gm = gM.get();
+            if (!gm) throw engine::Error(gameObject().name + ": Outpost has no GameManager");
+            const auto& material = gm->GetBaseMaterial(piece->alliance);
+            return material ? material->color : engine::vec4(1.0f);
+        }
+    throw engine::Error(gameObject().name + ": no piece is capturing this outpost");
+}
+
+engine::vec3 Outpost::GetPosition() const { return transform().position(); }
 
 }  // namespace PlayScene

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -23,6 +24,7 @@ namespace PlayScene {
 
 class AllianceGroup;
 class CharacterMaterialDatabase;
+class GameManager;
 
 // One figure of an alliance: walks to where it is sent, fights enemies within reach in melee, levels up on
 // a killing blow and shows its state through four animation flags and its body material.
@@ -82,13 +84,18 @@ public:
 
     // Looks for the nearest enemy within EnemyDetectionRadius and attacks it.
     void CheckForEnemy();
+    // The plain scan over an enemy list: the nearest within `radius`, the later one on equal distances.
+    static Piece* NearestInList(const std::vector<Piece*>& enemies, const engine::vec3& position, float radius);
 
 private:
+    // The match manager, through the group (also before the first frame has found the group).
+    GameManager* Match() const;
     bool HasPlayerAlliance() const;
+    void ApplyBodyMaterial(const std::shared_ptr<engine::Material>& material);
 
     engine::Ref<AllianceGroup> _allianceGroup;
     engine::Ref<engine::Animator> _animator;
-    std::array<std::string, 4> _animDict;  // indexed by AnimationState
+    std::array<std::string, 4> _animDict{"Idle", "Walking", "Squatting", "Punching"};  // by AnimationState
     std::unique_ptr<AttackAction> _attackAction;
     float _currentHealth = 100.0f;
 };

@@ -1,0 +1,95 @@
+#include "match/PieceGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/AllianceGroup.h"
+#include "match/Piece.h"
+
+namespace PlayScene {
+
+namespace {
+// Keeps a stray far-away position from blowing the grid up.
+constexpr int32_t kMaxCellsPerAxis = 512;
+}  // namespace
+
+void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize) {
+    _cellSize = cellSize;
+    std::vector<Entry> listed;
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    bool first = true;
+    for (size_t s = 0; s < groups.size(); ++s) {
+        if (!groups[s]) continue;
+        const auto& pieces = groups[s]->GetAllPieces();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const engine::vec3 p = pieces[i]->GetPosition();
+            if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+            listed.push_back({p, pieces[i], static_cast<int32_t>(s), static_cast<int32_t>(i)});
+            if (first) {
+                minX = maxX = p.x;
+                minZ = maxZ = p.z;
+                first = false;
+            } else {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minZ = std::min(minZ, p.z);
+                maxZ = std::max(maxZ, p.z);
+            }
+        }
+    }
+    _minX = minX;
+    _minZ = minZ;
+    _cols = std::clamp(static_cast<int32_t>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
+    _rows = std::clamp(static_cast<int32_t>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
+
+    // Counting sort by cell keeps list order within each cell.
+    const size_t cells = static_cast<size_t>(_cols) * static_cast<size_t>(_rows);
+    _cellStart.assign(cells + 1, 0);
+    std::vector<uint32_t> cellOf(listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        cellOf[i] = static_cast<uint32_t>(CellZ(listed[i].position.z) * _cols + CellX(listed[i].position.x));
+        ++_cellStart[cellOf[i] + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    _entries.resize(listed.size());
+    std::vector<uint32_t> fill(_cellStart.begin(), _cellStart.end() - 1);
+    for (size_t i = 0; i < listed.size(); ++i) _entries[fill[cellOf[i]]++] = listed[i];
+}
+
+int32_t PieceGrid::CellX(float x) const {
+    return std::clamp(static_cast<int32_t>(std::floor((x - _minX) / _cellSize)), 0, _cols - 1);
+}
+
+int32_t PieceGrid::CellZ(float z) const {
+    return std::clamp(static_cast<int32_t>(std::floor((z - _minZ) / _cellSize)), 0, _rows - 1);
+}
+
+Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std::vector<int32_t>& rankOfSlot) const {
+    if (_entries.empty()) return nullptr;
+    const int32_t x0 = CellX(position.x - radius), x1 = CellX(position.x + radius);
+    const int32_t z0 = CellZ(position.z - radius), z1 = CellZ(position.z + radius);
+    const Entry* best = nullptr;
+    float bestDistance = 0.0f;
+    int32_t bestRank = 0;
+    for (int32_t z = z0; z <= z1; ++z) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x);
+            for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+                const Entry& entry = _entries[e];
+                const int32_t rank = static_cast<size_t>(entry.slot) < rankOfSlot.size() ? rankOfSlot[entry.slot] : -1;
+                if (rank < 0) continue;
+                const float d = glm::distance(position, entry.position);
+                if (!(d <= radius)) continue;
+                if (!best || d < bestDistance ||
+                    (d == bestDistance && (rank > bestRank || (rank == bestRank && entry.index > best->index)))) {
+                    best = &entry;
+                    bestDistance = d;
+                    bestRank = rank;
+                }
+            }
+        }
+    }
+    return best ? best->piece : nullptr;
+}
+
+}  // namespace PlayScene

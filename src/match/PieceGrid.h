@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace PlayScene {
+
+class AllianceGroup;
+class Piece;
+
+// The pieces of every group bucketed by board cell, so that a piece's enemy search looks at its
+// neighbourhood instead of every enemy. Built from the groups' lists as they stand; the answer is the
+// one the plain scan over the enemy list gives (nearest within reach, the later one on equal distances).
+class PieceGrid {
+public:
+    struct Entry {
+        engine::vec3 position;
+        Piece* piece;
+        int32_t slot;   // the group's index in the match's group list
+        int32_t index;  // the piece's index in its group's list
+    };
+
+    // Buckets the pieces of the groups, in list order; cells are `cellSize` wide in x and z.
+    void Build(const std::vector<AllianceGroup*>& groups, float cellSize);
+    // The nearest piece within `radius` of `position` among the groups whose slot has a rank >= 0 in
+    // `rankOfSlot`; on equal distances the one with the higher (rank, index) wins. Null when none
+    // is within reach.
+    Piece* Nearest(const engine::vec3& position, float radius, const std::vector<int32_t>& rankOfSlot) const;
+
+    size_t size() const { return _entries.size(); }
+
+private:
+    int32_t CellX(float x) const;
+    int32_t CellZ(float z) const;
+
+    std::vector<Entry> _entries;       // sorted by cell, list order within a cell
+    std::vector<uint32_t> _cellStart;  // _cols * _rows + 1 offsets into _entries
+    float _cellSize = 1.0f;
+    float _minX = 0.0f, _minZ = 0.0f;
+    int32_t _cols = 0, _rows = 0;
+};
+
+}  // namespace PlayScene
