@@ -15,10 +15,14 @@ quat Transform::rotation() const { return _parent ? _parent->rotation() * _local
 
 vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
-void Transform::SetPosition(const vec3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const vec3& p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 void Transform::SetRotation(const quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
+    Touch();
 }
 
 mat4 Transform::localToWorldMatrix() const {
@@ -50,6 +54,7 @@ void Transform::Rotate(const vec3& euler, bool worldSpace) {
         SetRotation(r * rotation());
     else
         _localRotation = glm::normalize(_localRotation * r);
+    Touch();
 }
 
 void Transform::DetachFromParent() {
@@ -67,6 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);

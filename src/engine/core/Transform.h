@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ public:
     quat localRotation() const { return _localRotation; }
     vec3 localScale() const { return _localScale; }
     vec3 localEulerAngles() const { return math::ToEuler(_localRotation); }
-    void SetLocalPosition(const vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const quat& q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(const vec3& s) { _localScale = s; }
-    void SetLocalEulerAngles(const vec3& e) { _localRotation = math::Euler(e); }
+    void SetLocalPosition(const vec3& p) { _localPosition = p; Touch(); }
+    void SetLocalRotation(const quat& q) { _localRotation = glm::normalize(q); Touch(); }
+    void SetLocalScale(const vec3& s) { _localScale = s; Touch(); }
+    void SetLocalEulerAngles(const vec3& e) { _localRotation = math::Euler(e); Touch(); }
 
     // World pose.
     vec3 position() const;
@@ -67,16 +68,25 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
+    // A clock that ticks on every change of a local pose or a parent. changeStamp() is the tick of this
+    // transform's last change: an object's world pose is unchanged since tick T when no transform on
+    // its parent chain has a stamp above T (the physics world skips colliders that did not move).
+    uint64_t changeStamp() const { return _changeStamp; }
+    static uint64_t changeClock() { return s_changeClock; }
+
 private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    void Touch() { _changeStamp = ++s_changeClock; }
 
     vec3 _localPosition{0.0f};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    uint64_t _changeStamp = 0;
+    static inline uint64_t s_changeClock = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Rays of unbounded length stop at this distance in the broadphase.
+constexpr float kLongestRay = 1.0e6f;
+
+Collider* ColliderOf(const btCollisionObject* object) { return static_cast<Collider*>(object->getUserPointer()); }
+
+Collider* ColliderOf(const btBroadphaseProxy* proxy) {
+    return ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+btVector3 ToBullet(const vec3& v) { return btVector3(v.x, v.y, v.z); }
+
+bool InMask(int layer, int mask) {
+    return layer >= 0 && layer < LayerMask::kLayerCount && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
+
+struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<Collider*>& out;
+    RayCandidates(std::vector<Collider*>& o, const vec3& direction, float length) : out(o) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(ColliderOf(proxy));
+        return true;
+    }
+};
+
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<Collider*>& out;
+    explicit BoxCandidates(std::vector<Collider*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(ColliderOf(proxy));
+        return true;
+    }
+};
+
+// The colliders that a trigger touches or overlaps. Contacts with a gap (Bullet reports near misses too)
+// do not count.
+struct Touching : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    const Collider& trigger;
+    std::vector<Collider*>& out;
+    Touching(const btCollisionObject* s, std::vector<Collider*>& o) : self(s), trigger(*ColliderOf(s)), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Collider* other = ColliderOf(proxy);
+        if (&other->gameObject() == &trigger.gameObject()) return false;
+        // An older trigger has already tested this pair from its side.
+        return !(other->isTrigger && other->id() < trigger.id());
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0.0f) return 0.0f;
+        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* collider = ColliderOf(other);
+        if (out.empty() || out.back() != collider) out.push_back(collider);
+        return 0.0f;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    // Nothing reads broadphase pairs (triggers ask for their own overlaps), so none are kept.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+    Bullet() { broadphase.m_deferedcollide = true; }
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_unique<Bullet>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    const std::vector<Collider*> left = _colliders;
+    for (Collider* c : left) Remove(*c);
+    // Colliders whose objects moved to another scene (kept across loads) go on in that scene's world.
+    for (Collider* c : left)
+        if (c->alive() && &c->scene() != &_scene && c->isActiveAndEnabled()) c->scene().System<PhysicsWorld>().Add(*c);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c._world) return;
+    if (!c._object) {
+        c._object = std::make_unique<btCollisionObject>();
+        c._object->setUserPointer(&c);
+        c._object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    c._pose = c.CurrentPose();
+    c._poseClock = Transform::changeClock();
+    c._poseCenter = c.center;
+    c.RefreshShape(c._pose.scale);
+    c._object->setCollisionShape(c.bulletShape());
+    c._object->setWorldTransform(
+        btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
+                    ToBullet(c._pose.origin)));
+    _bullet->world.addCollisionObject(c._object.get());
+    const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.id(),
+                                     [](const Collider* x, uint64_t id) { return x->id() < id; });
+    _colliders.insert(at, &c);
+    c._world = this;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c._world != this) return;
+    _bullet->world.removeCollisionObject(c._object.get());
+    const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.id(),
+                                     [](const Collider* x, uint64_t id) { return x->id() < id; });
+    if (at != _colliders.end() && *at == &c) _colliders.erase(at);
+    c._world = nullptr;
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider& c, bool tearingDown) {
+    if (tearingDown) _tearingDown = true;
+    std::vector<Pair> ended;
+    std::erase_if(_pairs, [&](const Pair& p) {
+        if (p.idA != c.id() && p.idB != c.id()) return false;
+        ended.push_back(p);
+        return true;
+    });
+    if (_tearingDown) return;
+    // The collider's own object hears too when only the collider goes (the frame's removal of a whole
+    // object takes its Transform first).
+    const bool ownSideStays = c.transform().alive();
+    for (const Pair& p : ended) {
+        Collider* other = p.idA == c.id() ? p.b.get() : p.a.get();
+        if (!other) continue;
+        Ref<Collider> otherRef(other);
+        Deliver(Event::Exit, other->gameObject(), c);
+        if (ownSideStays && otherRef) Deliver(Event::Exit, c.gameObject(), *other);
+    }
+}
+
+void PhysicsWorld::Sync(Collider& c) {
+    bool moved = c.center != c._poseCenter;
+    for (const Transform* t = &c.transform(); t && !moved; t = t->parent()) moved = t->changeStamp() > c._poseClock;
+    if (moved) {
+        c._pose = c.CurrentPose();
+        c._poseClock = Transform::changeClock();
+        c._poseCenter = c.center;
+    }
+    const bool reshaped = c.RefreshShape(c._pose.scale);
+    if (reshaped) c._object->setCollisionShape(c.bulletShape());
+    if (moved || reshaped) {
+        c._object->setWorldTransform(
+            btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
+                        ToBullet(c._pose.origin)));
+        _bullet->world.updateSingleAabb(c._object.get());
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    std::vector<Collider*> moved;
+    for (Collider* c : _colliders) {
+        if (&c->scene() != &_scene) {
+            moved.push_back(c);
+            continue;
+        }
+        Sync(*c);
+    }
+    // Objects kept across loads belong to another scene now; their pairs here end at the next pass.
+    for (Collider* c : moved) {
+        Remove(*c);
+        c->scene().System<PhysicsWorld>().Add(*c);
+    }
+}
+
+bool PhysicsWorld::Accepts(const Collider& c, int layerMask, QueryTriggers triggers) const {
+    return (triggers == QueryTriggers::Collide || !c.isTrigger) && InMask(c.gameObject().layer, layerMask);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+    if (!(maxDistance >= 0.0f)) return false;
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length)) return false;
+    const vec3 direction = ray.direction / length;
+    SyncTransforms();
+
+    std::vector<Collider*> candidates;
+    const float reach = std::min(maxDistance, kLongestRay);
+    RayCandidates query(candidates, direction, reach);
+    _bullet->broadphase.rayTest(ToBullet(ray.origin), ToBullet(ray.origin + direction * reach), query);
+
+    bool found = false;
+    for (Collider* c : candidates) {
+        if (!Accepts(*c, layerMask, triggers)) continue;
+        RaycastHit h;
+        if (!c->RaycastPose(c->_pose, ray, maxDistance, h)) continue;
+        if (!found || h.distance < hit.distance || (h.distance == hit.distance && c->id() < hit.collider->id())) {
+            hit = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const vec3& center, float radius, int layerMask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f)) return found;
+    SyncTransforms();
+    std::vector<Collider*> candidates;
+    BoxCandidates query(candidates);
+    _bullet->broadphase.aabbTest(ToBullet(center - vec3(radius)), ToBullet(center + vec3(radius)), query);
+    for (Collider* c : candidates)
+        if (Accepts(*c, layerMask, triggers) && c->OverlapsSpherePose(c->_pose, center, radius)) found.push_back(c);
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+    return found;
+}
+
+std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
+    std::vector<Pair> pairs;
+    std::vector<Collider*> touching;
+    for (Collider* trigger : _colliders) {
+        if (!trigger->isTrigger) continue;
+        touching.clear();
+        Touching query(trigger->_object.get(), touching);
+        _bullet->world.contactTest(trigger->_object.get(), query);
+        for (Collider* other : touching) {
+            Collider* a = trigger->id() < other->id() ? trigger : other;
+            Collider* b = a == trigger ? other : trigger;
+            pairs.push_back(Pair{Ref<Collider>(a), Ref<Collider>(b), a->id(), b->id()});
+        }
+    }
+    const auto key = [](const Pair& p) { return std::pair(p.idA, p.idB); };
+    std::sort(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) { return key(x) < key(y); });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
+                pairs.end());
+    return pairs;
+}
+
+void PhysicsWorld::AfterFixedUpdate(Scene&) {
+    if (_tearingDown) return;
+    SyncTransforms();
+    _bullet->broadphase.m_sets[0].optimizeIncremental(1);
+
+    const std::vector<Pair> now = OverlappingPairs();
+    const std::vector<Pair> before = std::move(_pairs);
+    _pairs.clear();
+    std::vector<Pair> kept;
+    kept.reserve(now.size());
+    // Handlers may disable colliders as we go: a pair is only told while both are still in the world.
+    const auto inWorld = [this](const Pair& p) { return p.a && p.b && p.a->_world == this && p.b->_world == this; };
+    const auto key = [](const Pair& p) { return std::pair(p.idA, p.idB); };
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && key(before[i]) < key(now[j]))) {
+            const Pair& p = before[i++];
+            if (p.a && p.b) Send(Event::Exit, *p.a, *p.b);
+        } else if (i == before.size() || key(now[j]) < key(before[i])) {
+            const Pair& p = now[j++];
+            if (!inWorld(p)) continue;
+            kept.push_back(p);
+            Send(Event::Enter, *p.a, *p.b);
+        } else {
+            const Pair& p = now[j++];
+            ++i;
+            kept.push_back(p);
+            if (inWorld(p)) Send(Event::Stay, *p.a, *p.b);
+        }
+    }
+    _pairs = std::move(kept);
+}
+
+void PhysicsWorld::Send(Event event, Collider& a, Collider& b) {
+    Collider& first = b.isTrigger && !a.isTrigger ? b : a;
+    Collider& second = &first == &a ? b : a;
+    Ref<Collider> firstRef(&first), secondRef(&second);
+    Deliver(event, first.gameObject(), second);
+    if (firstRef && secondRef) Deliver(event, second.gameObject(), first);
+}
+
+void PhysicsWorld::Deliver(Event event, GameObject& to, Collider& other) {
+    // Handlers may add components or disable others: hold the listeners as they were.
+    std::vector<Ref<Component>> listeners;
+    for (const auto& c : to.components())
+        if (c->alive() && !dynamic_cast<const Transform*>(c.get())) listeners.emplace_back(c.get());
+    const Ref<Collider> otherRef(&other);
+    for (const Ref<Component>& listener : listeners) {
+        Component* c = listener.get();
+        if (!otherRef) return;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        try {
+            switch (event) {
+                case Event::Enter: c->OnTriggerEnter(other); break;
+                case Event::Stay: c->OnTriggerStay(other); break;
+                case Event::Exit: c->OnTriggerExit(other); break;
+            }
+        } catch (const std::exception& e) {
+            Log::Error("Trigger event of " + c->gameObject().name + ": " + e.what());
+        } catch (...) {
+            Log::Error("Trigger event of " + c->gameObject().name + ": unknown error");
+        }
+    }
+}
+
+}  // namespace engine

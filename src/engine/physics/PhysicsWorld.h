@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ray.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/QueryTriggers.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+// The scene's collision world (Bullet's btCollisionWorld over a btDbvtBroadphase, no dynamics):
+// `scene.System<PhysicsWorld>()`. Colliders join it while enabled and active.
+//
+// Queries first bring the colliders up to date with their transforms; a collider whose transform chain
+// and fields did not change since the last sync costs a few comparisons.
+//
+// Trigger events, after each fixed step's FixedUpdate and agent moves: every pair of overlapping colliders
+// of which at least one is a trigger, both in the world and on different objects, gets OnTriggerEnter
+// on its first overlapping step, OnTriggerStay on each later one and OnTriggerExit on the first step it no
+// longer overlaps or one of them has left the world (disabled or made inactive). A destroyed collider's
+// pairs end as it is removed, with OnTriggerExit to the other side only. Pairs are sent in the order of
+// their colliders' creation ids; within a pair the trigger's object hears first. Each enabled component
+// of an active object hears, every component of one side getting the other side's collider.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    int order() const override { return 200; }
+    // The trigger pass of one fixed step.
+    void AfterFixedUpdate(Scene&) override;
+
+    // Brings every collider up to date with its transform and fields.
+    void SyncTransforms();
+
+    // The nearest hit over the colliders in the world; ties go to the older collider.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Collider::kInfinity,
+                 int layerMask = LayerMask::AllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+    // The colliders within `radius` of `center`, in creation order.
+    std::vector<Collider*> OverlapSphere(const vec3& center, float radius, int layerMask = LayerMask::AllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
+
+    Scene& scene() const { return _scene; }
+    // The colliders in the world, in creation order.
+    const std::vector<Collider*>& colliders() const { return _colliders; }
+    // Pairs that overlapped at the last trigger pass.
+    size_t triggerPairCount() const { return _pairs.size(); }
+
+private:
+    friend class Collider;
+    struct Bullet;
+    struct Pair {
+        Ref<Collider> a, b;  // a is the older collider
+        uint64_t idA, idB;
+    };
+    enum class Event { Enter, Stay, Exit };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ColliderDestroyed(Collider& collider, bool tearingDown);
+    void Sync(Collider& collider);
+    bool Accepts(const Collider& collider, int layerMask, QueryTriggers triggers) const;
+    std::vector<Pair> OverlappingPairs();
+    void Send(Event event, Collider& a, Collider& b);
+    static void Deliver(Event event, GameObject& to, Collider& other);
+
+    Scene& _scene;
+    std::unique_ptr<Bullet> _bullet;
+    std::vector<Collider*> _colliders;  // in the world, by id
+    std::vector<Pair> _pairs;           // overlapping at the last pass, by ids
+    bool _tearingDown = false;
+};
+
+}  // namespace engine
