@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/physics/LayerMask.h"
 #include "menus/ShopDatabase.h"
 #include "scenes/MatchScene.h"
 #include "scenes/StartScene.h"
@@ -13,7 +14,15 @@ std::vector<MapInfo> g_maps;
 
 const std::vector<MapInfo>& Maps() { return g_maps; }
 
+void DefineLayers() {
+    engine::LayerMask::Define(8, "GameBoard");
+    engine::LayerMask::Define(9, "Outpost");
+    engine::LayerMask::Define(10, "PlayerPieces");
+    engine::LayerMask::Define(11, "EnemyPieces");
+}
+
 void RegisterScenes(const std::filesystem::path& dataFolder) {
+    DefineLayers();
     g_maps = MapCatalog::Load(dataFolder / "maps.json", "data/maps.json");
     auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);

@@ -6,6 +6,9 @@
 
 namespace scenes {
 
+// Names the game's physics layers: "GameBoard", "Outpost", "PlayerPieces" and "EnemyPieces".
+void DefineLayers();
+
 // Reads the data files and registers every scene of the build: "Start" first, then Map0, Map1, ...
 // A broken data file stops here with a message that names the file and the field.
 void RegisterScenes(const std::filesystem::path& dataFolder = QUILLMOOR_DATA);

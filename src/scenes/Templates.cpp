@@ -82,7 +82,8 @@ engine::Prefab Templates::Outpost() {
                 SetShape(*solid, *art::Cylinder(kTowerRadius, 0.0f, kTowerHeight, 8));
                 solid->convex = true;
                 auto* area = root->AddComponent<engine::MeshCollider>();
-                SetShape(*area, *art::Cylinder(kCaptureRadius, 0.0f, 0.2f, 16));
+                // Lifted clear of the board, so that the trigger only ever meets the pieces standing in it.
+                SetShape(*area, *art::Cylinder(kCaptureRadius, 0.1f, 0.35f, 16));
                 area->convex = true;
                 area->isTrigger = true;
 

@@ -76,7 +76,6 @@ TEST_F(HeadlessMatchTest, TwentyOutpostsOnTheBoardNoneOnNeighbouringCells) {
 TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
     const auto report = Run(3, 2, 30.0f);
     EXPECT_EQ(report["scene"], "Map0");
-    EXPECT_EQ(report["result"], "undecided");
     EXPECT_EQ(report["player"], "Red");
     ASSERT_EQ(report["alliances"].size(), 6u);
     const char* names[] = {"Red", "Blue", "Green", "Yellow", "Purple", "Turquoise"};
@@ -84,7 +83,11 @@ TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
         const auto& a = report["alliances"][k];
         EXPECT_EQ(a["alliance"], names[k]);
         EXPECT_GE(a["spawned"].get<int>(), 3);
-        EXPECT_TRUE(a["eliminatedAt"].is_null());
+        // A colour that fell has no pieces left, and fell within the run.
+        if (!a["eliminatedAt"].is_null()) {
+            EXPECT_EQ(a["pieces"], 0);
+            EXPECT_LE(a["eliminatedAt"].get<float>(), report["seconds"].get<float>());
+        }
     }
     EXPECT_NEAR(report["seconds"].get<float>(), 30.0f, 0.05f);
 }

@@ -17,11 +17,6 @@ GameObject::~GameObject() {
     MarkRemoved();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = _transform; t; t = t->parent())
-        if (!t->gameObject()._activeSelf) return false;
-    return true;
-}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -30,7 +25,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation() {
-    if (activeInHierarchy()) _scene->AwakenPending();
+    const Transform* parent = _transform->parent();
+    _activeInHierarchy = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    if (_activeInHierarchy) _scene->AwakenPending();
     for (auto& c : _components) c->UpdateActivation();
     for (Transform* child : _transform->children()) child->gameObject().PropagateActivation();
 }

@@ -29,7 +29,8 @@ public:
     Scene& scene() const { return *_scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and reparenting, because every callback of every frame asks it.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -98,6 +99,7 @@ private:
     Scene* _scene;
     Transform* _transform = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyed = false;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -97,11 +97,16 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 
 template <class Fn>
 void Scene::Dispatch(Fn&& fn) {
+    DispatchIf([](Component*) { return true; }, fn);
+}
+
+template <class Wants, class Fn>
+void Scene::DispatchIf(Wants&& wants, Fn&& fn) {
     // Components added during the pass wait for their Start.
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->_started || c->_destroyed || !wants(c) || !c->isActiveAndEnabled()) continue;
         fn(c);
     }
 }
@@ -139,12 +144,10 @@ void Scene::RunBeforeUpdate() {
 
 void Scene::RunUpdate() {
     Dispatch([](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
-    Dispatch([](Component* c) {
-        if (!c->_invokes.empty()) Guarded(c, "Invoke", [&] { c->RunDueInvokes(); });
-    });
-    Dispatch([](Component* c) {
-        if (!c->_routines.empty()) Guarded(c, "Routine", [&] { c->ResumeRoutines(); });
-    });
+    DispatchIf([](Component* c) { return !c->_invokes.empty(); },
+               [](Component* c) { Guarded(c, "Invoke", [&] { c->RunDueInvokes(); }); });
+    DispatchIf([](Component* c) { return !c->_routines.empty(); },
+               [](Component* c) { Guarded(c, "Routine", [&] { c->ResumeRoutines(); }); });
 }
 
 void Scene::RunLateUpdate() {

@@ -111,6 +111,8 @@ private:
     void RemoveDestroyed();
     template <class Fn>
     void Dispatch(Fn&& fn);
+    template <class Wants, class Fn>
+    void DispatchIf(Wants&& wants, Fn&& fn);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -1,0 +1,115 @@
+// The game's own cost next to the navigation it stands on: one fixed step of a full Map0 match (every
+// colour played by its bots, every piece walking and fighting) against a bare crowd of the same number of
+// agents, as a ratio measured in one run; and how fast a whole headless match plays.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "NavScenario.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/App.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/Autoplay.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Prepare() {
+    static const bool once = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "quillmoor-bench";
+        std::filesystem::create_directories(folder);
+        ::setenv("QUILLMOOR_DATA_DIR", folder.c_str(), 1);
+        return true;
+    }();
+    (void)once;
+    engine::SceneManager::Reset();
+    Global::PlayerPrefsManager::Reset();
+    Global::StaticInformation::Reset();
+    scenes::RegisterScenes();
+}
+
+// A Map0 match filled up to `pieces`, every colour on autoplay; frames of one fixed step each.
+class FullMatch {
+public:
+    explicit FullMatch(int pieces) {
+        Prepare();
+        engine::AppOptions options;
+        _app = std::make_unique<engine::App>(options);
+        _app->loop().Reset();
+        engine::Random::InitState(5);
+        Global::StaticInformation::difficulty = 1;
+        auto& scene = engine::SceneManager::LoadSceneImmediately("Map0");
+        _gm = scene.FindObjectOfType<PlayScene::GameManager>();
+        scene.CreateGameObject("Autoplay")->AddComponent<scenes::Autoplay>()->gM = _gm;
+        Frame();
+        const int perGroup = pieces / static_cast<int>(_gm->allianceGroups.size());
+        for (auto* group : _gm->allianceGroups)
+            while (static_cast<int>(group->GetAllPieces().size()) < perGroup) group->SpawnPiece(-1.0f);
+        // Let the bots send everyone off before measuring.
+        for (int i = 0; i < 200; ++i) Frame();
+    }
+    void Frame() { _app->Frame(engine::Time::fixedDeltaTime); }
+    int pieces() const {
+        int n = 0;
+        for (auto* group : _gm->allianceGroups) n += static_cast<int>(group->GetAllPieces().size());
+        return n;
+    }
+
+private:
+    std::unique_ptr<engine::App> _app;
+    PlayScene::GameManager* _gm = nullptr;
+};
+
+void BM_MatchStepAgainstNavigation(benchmark::State& state) {
+    const int agents = static_cast<int>(state.range(0));
+    FullMatch match(agents);
+    bench::NavScenario crowd(agents);
+    double matchSeconds = 0.0, navSeconds = 0.0;
+    int minPieces = agents, steps = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        match.Frame();
+        auto t1 = Clock::now();
+        crowd.Step();
+        auto t2 = Clock::now();
+        matchSeconds += std::chrono::duration<double>(t1 - t0).count();
+        navSeconds += std::chrono::duration<double>(t2 - t1).count();
+        minPieces = std::min(minPieces, match.pieces());
+        ++steps;
+    }
+    state.counters["match_us"] = 1e6 * matchSeconds / steps;
+    state.counters["nav_us"] = 1e6 * navSeconds / steps;
+    state.counters["ratio"] = matchSeconds / navSeconds;
+    state.counters["pieces_min"] = minPieces;
+}
+BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeHeadlessMatch(benchmark::State& state) {
+    double simulated = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        Prepare();
+        scenes::HeadlessMatchOptions options;
+        options.seed = 1;
+        options.difficulty = static_cast<int>(state.range(0));
+        options.autoplay = true;
+        const auto t0 = Clock::now();
+        const auto report = scenes::RunHeadlessMatch(options);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        simulated += report["seconds"].get<double>();
+    }
+    state.counters["sim_seconds_per_wall_second"] = simulated / wall;
+}
+BENCHMARK(BM_WholeHeadlessMatch)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
