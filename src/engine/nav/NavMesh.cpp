@@ -1,0 +1,273 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Error.h"
+
+namespace engine {
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int));
+
+namespace {
+
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxQueryNodes = 2048;
+
+// Recast reports failures through its context; keep the first error for the exception.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) { enableTimer(false); }
+    std::string firstError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(msg, static_cast<size_t>(len));
+    }
+};
+
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastFree>;
+
+[[noreturn]] void Fail(const BuildContext& ctx, const std::string& step) {
+    std::string message = "navigation mesh: " + step + " failed";
+    if (!ctx.firstError.empty()) message += " (" + ctx.firstError + ")";
+    throw Error(message);
+}
+
+}  // namespace
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_mesh);
+}
+
+std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::span<const int> indices,
+                                        const NavMeshSettings& s) {
+    if (vertices.empty() || indices.empty()) throw Error("navigation mesh: no triangles given");
+    if (indices.size() % 3 != 0)
+        throw Error("navigation mesh: index count " + std::to_string(indices.size()) + " is not a multiple of 3");
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size())
+            throw Error("navigation mesh: index " + std::to_string(indices[i]) + " at " + std::to_string(i) +
+                        " is out of range (" + std::to_string(vertices.size()) + " vertices)");
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
+        s.agentMaxClimb < 0.0f)
+        throw Error("navigation mesh: cell sizes and agent height must be positive");
+
+    const float* verts = &vertices[0].x;
+    const int nverts = static_cast<int>(vertices.size());
+    const int ntris = static_cast<int>(indices.size() / 3);
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = 0;  // long straight rims stay single edges
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch * 1.0f;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // Room above the surface for the agent's height.
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) throw Error("navigation mesh: the triangles have no extent");
+
+    BuildContext ctx;
+
+    // Rasterize the walkable triangles. Whichever way a triangle winds, its slope decides.
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
+    const float minNormalY = std::cos(s.agentMaxSlope * math::kDeg2Rad);
+    for (int t = 0; t < ntris; ++t) {
+        const vec3& a = vertices[static_cast<size_t>(indices[t * 3 + 0])];
+        const vec3& b = vertices[static_cast<size_t>(indices[t * 3 + 1])];
+        const vec3& c = vertices[static_cast<size_t>(indices[t * 3 + 2])];
+        const vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len > 1e-12f && std::abs(n.y) / len >= minNormalY) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
+    }
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        Fail(ctx, "height field");
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+        Fail(ctx, "rasterization");
+
+    // Filter spans an agent cannot stand on.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    // Compact, keep the agent radius off the edges, and partition into regions.
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        Fail(ctx, "compact height field");
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) Fail(ctx, "erosion");
+    if (!rcBuildDistanceField(&ctx, *chf)) Fail(ctx, "distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) Fail(ctx, "regions");
+
+    // Trace the region outlines and turn them into convex polygons with height detail.
+    RecastPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        Fail(ctx, "contours");
+    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) Fail(ctx, "polygon mesh");
+    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        Fail(ctx, "detail mesh");
+    chf.reset();
+    cset.reset();
+    if (pmesh->npolys == 0) throw Error("navigation mesh: no walkable area is left once the agent radius is kept off the edges");
+    if (pmesh->nverts >= 0xffff) throw Error("navigation mesh: too many vertices for one tile");
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+
+    // Spans end on the cell above the surface; move the heights back down onto it.
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.bmin[1] -= cfg.ch;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) throw Error("navigation mesh: Detour rejected the polygons");
+
+    std::unique_ptr<NavMesh> nav(new NavMesh());
+    nav->_settings = s;
+    nav->_polygonCount = pmesh->npolys;
+    nav->_boundsMin = vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
+    nav->_boundsMax = vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+    nav->_mesh = dtAllocNavMesh();
+    if (!nav->_mesh) {
+        dtFree(data);
+        throw Error("navigation mesh: out of memory");
+    }
+    if (dtStatusFailed(nav->_mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        throw Error("navigation mesh: Detour could not load the mesh");
+    }
+    nav->_query = dtAllocNavMeshQuery();
+    if (!nav->_query || dtStatusFailed(nav->_query->init(nav->_mesh, kMaxQueryNodes)))
+        throw Error("navigation mesh: query set-up failed");
+    nav->_filter = std::make_unique<dtQueryFilter>();
+    return nav;
+}
+
+vec3 NavMesh::locateExtents() const {
+    const float r = std::max(_settings.agentRadius, _settings.cellSize) * 2.0f;
+    return vec3(r, std::max(_settings.agentHeight, r), r);
+}
+
+unsigned int NavMesh::Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
+    dtPolyRef ref = 0;
+    float out[3] = {point.x, point.y, point.z};
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, _filter.get(), &ref, out)) || !ref)
+        return 0;
+    nearest = vec3(out[0], out[1], out[2]);
+    return ref;
+}
+
+std::optional<vec3> NavMesh::SamplePosition(const vec3& point, float maxDistance) const {
+    if (!(maxDistance >= 0.0f)) return std::nullopt;
+    vec3 nearest;
+    if (!Locate(point, vec3(maxDistance), nearest)) return std::nullopt;
+    if (glm::length(nearest - point) > maxDistance) return std::nullopt;
+    return nearest;
+}
+
+bool NavMesh::Raycast(const vec3& from, const vec3& to, NavMeshHit& hit) const {
+    hit = NavMeshHit{};
+    vec3 start;
+    const dtPolyRef startRef = Locate(from, locateExtents(), start);
+    if (!startRef) {
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    float t = 0.0f;
+    float normal[3] = {0, 0, 0};
+    dtPolyRef path[kMaxPathPolys];
+    int pathCount = 0;
+    vec3 end(to.x, start.y, to.z);
+    if (dtStatusFailed(_query->raycast(startRef, &start.x, &end.x, _filter.get(), &t, normal, path, &pathCount,
+                                       kMaxPathPolys))) {
+        hit.position = start;
+        hit.hit = true;
+        return true;
+    }
+    hit.hit = t <= 1.0f;
+    const vec3 stop = hit.hit ? start + (end - start) * t : end;
+    // Put the end point on the surface of the polygon it lies in.
+    float h = stop.y;
+    if (pathCount > 0) _query->getPolyHeight(path[pathCount - 1], &stop.x, &h);
+    hit.position = vec3(stop.x, h, stop.z);
+    hit.normal = vec3(normal[0], normal[1], normal[2]);
+    hit.distance = glm::length(hit.position - start);
+    return hit.hit;
+}
+
+NavPathStatus NavMesh::CalculatePath(const vec3& from, const vec3& to, std::vector<vec3>& corners) const {
+    corners.clear();
+    vec3 start, end;
+    const dtPolyRef startRef = Locate(from, locateExtents(), start);
+    const dtPolyRef endRef = Locate(to, locateExtents(), end);
+    if (!startRef || !endRef) return NavPathStatus::Invalid;
+
+    dtPolyRef path[kMaxPathPolys];
+    int pathCount = 0;
+    const dtStatus status =
+        _query->findPath(startRef, endRef, &start.x, &end.x, _filter.get(), path, &pathCount, kMaxPathPolys);
+    if (dtStatusFailed(status) || pathCount == 0) return NavPathStatus::Invalid;
+    bool partial = path[pathCount - 1] != endRef || (status & DT_PARTIAL_RESULT);
+    if (path[pathCount - 1] != endRef) _query->closestPointOnPoly(path[pathCount - 1], &to.x, &end.x, nullptr);
+
+    float straight[kMaxPathPolys * 3];
+    int straightCount = 0;
+    if (dtStatusFailed(_query->findStraightPath(&start.x, &end.x, path, pathCount, straight, nullptr, nullptr,
+                                                &straightCount, kMaxPathPolys)))
+        return NavPathStatus::Invalid;
+    corners.reserve(static_cast<size_t>(straightCount));
+    for (int i = 0; i < straightCount; ++i)
+        corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+// How finely the walkable surface is sampled, and the figures that walk on it (world units, degrees).
+struct NavMeshSettings {
+    float cellSize = 0.05f;
+    float cellHeight = 0.01f;
+    float agentRadius = 0.1f;  // the walkable area keeps this far from every edge
+    float agentHeight = 0.3f;
+    float agentMaxClimb = 0.05f;
+    float agentMaxSlope = 45.0f;
+};
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+struct NavMeshHit {
+    vec3 position{0.0f};
+    vec3 normal{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+// A navigation mesh built by Recast from walkable triangles, with the queries the game asks of it.
+// Queries share one Detour query object: not for use from several threads.
+class NavMesh {
+public:
+    // Triangles are three indices each; their winding does not matter. Throws Error on bad input or
+    // when nothing walkable remains.
+    static std::unique_ptr<NavMesh> Build(std::span<const vec3> vertices, std::span<const int> indices,
+                                          const NavMeshSettings& settings = {});
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // The nearest point of the mesh within maxDistance of the point.
+    std::optional<vec3> SamplePosition(const vec3& point, float maxDistance) const;
+    // Walks a straight line over the mesh from `from` (which must be on it) towards `to`; true when an
+    // edge stops it, with the hit filled in either way (position is where the walk ended).
+    bool Raycast(const vec3& from, const vec3& to, NavMeshHit& hit) const;
+    // The corners of the shortest way, `from` first. A partial path ends at the reachable point nearest
+    // to `to`.
+    NavPathStatus CalculatePath(const vec3& from, const vec3& to, std::vector<vec3>& corners) const;
+
+    const NavMeshSettings& settings() const { return _settings; }
+    int polygonCount() const { return _polygonCount; }
+    vec3 boundsMin() const { return _boundsMin; }
+    vec3 boundsMax() const { return _boundsMax; }
+
+    // The Detour objects, for the crowd.
+    dtNavMesh* detourMesh() const { return _mesh; }
+    dtNavMeshQuery* query() const { return _query; }
+    const dtQueryFilter& filter() const { return *_filter; }
+    // Half extents of the box searched around a point to find the mesh under it.
+    vec3 locateExtents() const;
+
+private:
+    NavMesh() = default;
+    // The polygon under or nearest to a point within the extents; 0 when none.
+    unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
+
+    NavMeshSettings _settings;
+    dtNavMesh* _mesh = nullptr;
+    dtNavMeshQuery* _query = nullptr;
+    std::unique_ptr<dtQueryFilter> _filter;
+    int _polygonCount = 0;
+    vec3 _boundsMin{0.0f};
+    vec3 _boundsMax{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace engine {
+
+class NavAgent;
+
+// The navigation of one scene (`scene.System<NavWorld>()`): its mesh and the DetourCrowd that moves
+// its agents. Each fixed step, after every FixedUpdate, it advances the crowd by fixedDeltaTime:
+//   1  agents the game moved are warped, changed parameters and stop flags go to the crowd;
+//   2  the crowd plans, steers, avoids and moves;
+//   3  bodies still overlapping are pushed apart;
+//   4  agents that came within their stopping distance stop; positions and turns go to the Transforms.
+// Agents keep the order in which they joined, so the same inputs give the same walk.
+class NavWorld : public SceneSystem {
+public:
+    // Agent slots of a new crowd; a full crowd doubles.
+    static constexpr int kInitialCapacity = 2048;
+
+    explicit NavWorld(Scene&);
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    int order() const override { return 100; }
+    void AfterFixedUpdate(Scene&) override;
+
+    // Builds the mesh from the walkable triangles (see NavMesh::Build) and puts the enabled agents on it.
+    void Build(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& settings = {});
+    bool hasNavMesh() const { return _mesh != nullptr; }
+    const NavMesh* navMesh() const { return _mesh.get(); }
+
+    // Mesh queries; none of them finds anything before Build.
+    std::optional<vec3> SamplePosition(const vec3& point, float maxDistance) const;
+    bool Raycast(const vec3& from, const vec3& to, NavMeshHit& hit) const;
+    NavPathStatus CalculatePath(const vec3& from, const vec3& to, std::vector<vec3>& corners) const;
+
+    // Moves every agent by one step of dt seconds (what AfterFixedUpdate does with fixedDeltaTime).
+    void Step(float dt);
+
+    // Enabled agents, in the order they joined.
+    const std::vector<NavAgent*>& agents() const { return _agents; }
+    int capacity() const { return _capacity; }
+    dtCrowd* crowd() const { return _crowd; }
+
+private:
+    friend class NavAgent;
+
+    void Join(NavAgent* agent);
+    void Leave(NavAgent* agent);
+    void CreateCrowd(int capacity);
+    // Puts an agent into the crowd at its Transform's position; false when no mesh is near.
+    bool Place(NavAgent& agent);
+    void ApplyParameters(NavAgent& agent);
+    void RequestMove(NavAgent& agent);
+    // Stops the crowd agent dead: no target, no velocity.
+    void Halt(NavAgent& agent);
+    void Arrive(NavAgent& agent, const vec3& end, bool partial);
+    float MeasureRemaining(NavAgent& agent, dtCrowdAgent& ag);
+    void SeparateBodies();
+    unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
+    dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
+
+    // What the agent's calls do.
+    bool SetDestination(NavAgent& agent, const vec3& target);
+    void Destination(NavAgent& agent, bool walking);
+    void ResetPath(NavAgent& agent);
+    bool Warp(NavAgent& agent, const vec3& position);
+    bool AgentPending(const NavAgent& agent) const;
+    bool AgentHasPath(const NavAgent& agent) const;
+    NavPathStatus AgentPathStatus(const NavAgent& agent) const;
+    std::vector<vec3> AgentPath(const NavAgent& agent) const;
+    float AgentRemaining(const NavAgent& agent) const;
+    vec3 AgentVelocity(const NavAgent& agent, bool desired) const;
+
+    std::unique_ptr<NavMesh> _mesh;
+    dtCrowd* _crowd = nullptr;
+    int _capacity = 0;
+    std::vector<NavAgent*> _agents;
+    // Scratch of SeparateBodies, kept to spare allocations.
+    struct Body {
+        dtCrowdAgent* ag;
+        float share;
+        int slot;
+    };
+    std::vector<Body> _bodies;
+    std::vector<int> _cellHead;
+    std::vector<int> _cellNext;
+};
+
+}  // namespace engine
