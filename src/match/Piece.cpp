@@ -119,8 +119,11 @@ bool Piece::IsIdling() const {
 void Piece::SwitchToAnimationState(AnimationState newState) {
     engine::Animator* animator = _animator.get();
     if (!animator) return;
+    const std::string& flag = _animDict[static_cast<size_t>(newState)];
+    if (static_cast<int>(newState) == _animState && animator->GetBool(flag)) return;
     for (const std::string& name : _animDict) animator->SetBool(name, false);
-    animator->SetBool(_animDict[static_cast<size_t>(newState)], true);
+    animator->SetBool(flag, true);
+    _animState = static_cast<int>(newState);
 }
 
 void Piece::SetAlliance(Alliance newAlliance) {

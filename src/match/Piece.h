@@ -98,6 +98,7 @@ private:
     std::array<std::string, 4> _animDict{"Idle", "Walking", "Squatting", "Punching"};  // by AnimationState
     std::unique_ptr<AttackAction> _attackAction;
     float _currentHealth = 100.0f;
+    int _animState = -1;  // the state last switched to; most fixed steps switch to the state already shown
 };
 
 }  // namespace PlayScene
