@@ -240,9 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PiecePunchTest,
                                          PunchCase{"Behind", 180.0f, 53}),
                          [](const testing::TestParamInfo<PunchCase>& info) { return std::string(info.param.name); });
 
-// Disabled while the crowd's separation holds a walking agent about 0.57 away from an agent standing at its
-// destination: an attacker can then never come within punching reach of a target that stands still.
-TEST_F(PieceTest, DISABLED_AnAttackerClosesInBeforeItPunches) {
+TEST_F(PieceTest, AnAttackerClosesInBeforeItPunches) {
     Options o;
     o.pieces = {{Alliance::Blue, vec3(0, 0, 0)}, {Alliance::Red, vec3(0, 0, 1.2f)}};
     Match(o);
