@@ -93,3 +93,75 @@ TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
 }
 
 }  // namespace
+
+#include "engine/platform/App.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "match/Piece.h"
+#include "progress/RewardDatabase.h"
+#include "scenes/MatchRecorder.h"
+
+namespace {
+
+// Every enemy falls at once in a real Map0 match: the win is counted, paid by the table and saved.
+TEST_F(HeadlessMatchTest, AWonMatchPaysTheMapsRewardAndSavesIt) {
+    for (int difficulty : {0, 2}) {
+        Reset();
+        Global::StaticInformation::difficulty = difficulty;
+        const int before = Global::PlayerPrefsManager::GetCoins();
+        {
+            engine::App app(engine::AppOptions{});
+            app.loop().Reset();
+            auto& scene = engine::SceneManager::LoadSceneImmediately("Map0");
+            auto* gm = scene.FindObjectOfType<PlayScene::GameManager>();
+            app.RunFrames(3);
+            for (auto* group : gm->allianceGroups) {
+                if (group == gm->GetPlayerPieces()) continue;
+                for (auto* piece : group->GetAllPieces()) piece->TakeDamage(1000.0f, nullptr);
+            }
+            app.RunFrames(2);
+        }
+        const int reward = Global::RewardDatabase::GetReward(0, difficulty);
+        EXPECT_GT(reward, 0);
+        EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), before + reward) << "difficulty " << difficulty;
+        // The store on disk holds it too.
+        Global::PlayerPrefsManager::Reset();
+        EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), before + reward);
+        EXPECT_EQ(Global::PlayerPrefsManager::GetMapWinCount(0), 1);
+        EXPECT_EQ(Global::PlayerPrefsManager::GetDifficultyWinCount(difficulty), 1);
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole autoplay matches over seeds at every difficulty; QUILLMOOR_SOAK=1 plays many more.
+TEST_F(HeadlessMatchTest, WholeMatchesOverSeedsKeepTheirRules) {
+    const bool soak = std::getenv("QUILLMOOR_SOAK") != nullptr;
+    const uint64_t seeds = soak ? 40 : 2;
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        int decided = 0;
+        for (uint64_t seed = 1; seed <= seeds; ++seed) {
+            Reset();
+            const auto report = Run(seed, difficulty, 1800.0f);
+            ASSERT_EQ(report["outposts"].size(), 20u);
+            if (report["result"] != "undecided") ++decided;
+            const int expected = Global::PlayerPrefsManager::DefaultCoins +
+                                 (report["result"] == "win" ? Global::RewardDatabase::GetReward(0, difficulty) : 0);
+            EXPECT_EQ(report["coins"], expected) << "seed " << seed << " difficulty " << difficulty;
+            if (seed == 1) {
+                Reset();
+                EXPECT_EQ(report.dump(), Run(seed, difficulty, 1800.0f).dump()) << "difficulty " << difficulty;
+            }
+            std::filesystem::remove_all(_folder);
+            std::filesystem::create_directories(_folder);
+        }
+        std::printf("difficulty %d: %d of %d matches decided within 30 minutes\n", difficulty, decided,
+                    static_cast<int>(seeds));
+    }
+}
+
+}  // namespace
