@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+
+#include "control/Plane.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+class Collider;
+class GameObject;
+}  // namespace engine
+
+namespace Controller {
+
+// The match camera's rig: a pitched orthographic camera that pans inside a bounds volume, glides on after
+// a drag, zooms between two sizes, and turns pointer positions into points on the board plane.
+class CameraController : public engine::Component {
+public:
+    // A glide stops once its step is shorter than this.
+    static constexpr float GlideStopSpeed = 0.01f;
+    static constexpr float GlideDecay = 0.9f;  // per frame
+    // Pans with no displacement for this many calls in a row end the glide velocity.
+    static constexpr int32_t StillPansToStop = 3;
+
+    engine::Ref<engine::GameObject> camBounds;  // carries the collider that bounds the camera's position
+    float minZoom = 1.0f;
+    float maxZoom = 10.0f;
+    bool released = false;  // while true the camera may glide; the input controllers write it
+
+    // Run-time state, taken on the first frame.
+    engine::Ref<engine::Camera> _cam;
+    engine::Ref<engine::Collider> _camBounds;
+    engine::vec3 _camOrigin{0.0f};
+    engine::vec3 _velocity{0.0f};
+    Plane _worldPlane;
+    int32_t _zeroFrameCounter = 0;
+    float _distFromPlane = 0.0f;
+    float _camRotX = 0.0f;  // radians
+
+    engine::Ref<engine::GameObject> audioListenerObject;
+
+    // Pans by the displacement, kept inside the bounds volume; records the glide velocity.
+    void MoveCamera(const engine::vec3& moveDelta);
+    // Changes the orthographic size by -delta within [minZoom, maxZoom]; a positive delta zooms in.
+    void ZoomCamera(float delta);
+    // The board point under the mouse, or the zero vector when the pointer's ray misses the board plane.
+    engine::vec3 MouseWorldPosition() const;
+    // The same for touch `num` (zero vector also for a touch that is not down).
+    engine::vec3 TouchWorldPosition(int num) const;
+    // The board point under a screen pixel (origin at the bottom-left), or the zero vector.
+    engine::vec3 ScreenWorldPosition(const engine::vec2& screen) const;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Camera* Cam() const;
+    void RefreshFarClip(float size);
+};
+
+}  // namespace Controller

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Texture;
+}  // namespace engine
+
+namespace PlayScene {
+class GameManager;
+}
+
+namespace Controller {
+
+class InputController;
+
+// At scene creation puts the platform's input controller on its own object and hands it its authored
+// values: the touch controller on Android, the mouse controller everywhere else.
+class InputFactory : public engine::Component {
+public:
+    engine::Ref<PlayScene::GameManager> gM;
+    std::shared_ptr<engine::Texture> selectionTexturePc;
+    std::shared_ptr<engine::Texture> selectionTextureAndroid;
+    std::shared_ptr<engine::Texture> doubleTapTexture;
+    engine::Prefab trailTemplate;
+    engine::Ref<engine::GameObject> deselectButton;
+
+    engine::Ref<InputController> _inputController;
+
+    void Awake() override;
+
+private:
+    InputController* AddTouchController();
+};
+
+}  // namespace Controller
