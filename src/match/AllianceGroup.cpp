@@ -115,12 +115,15 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
     const engine::vec3 centre = base->transform().position();
     engine::vec3 candidate = centre;
     for (int i = 1;; ++i) {
+        // The three tests have no side effects; the ray goes before the outposts' closest points because
+        // it is the cheaper of the two.
         bool free = true;
         for (const Piece* piece : _allPieces)
             if (glm::distance(piece->GetPosition(), candidate) < kPieceClearance) {
                 free = false;
                 break;
             }
+        free = free && IsOverBase(candidate);
         if (free)
             for (const Outpost* outpost : gm->allOutposts) {
                 const engine::MeshCollider* collider = outpost ? outpost->GetMeshCollider() : nullptr;
@@ -129,7 +132,7 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
                     break;
                 }
             }
-        if (free && IsOverBase(candidate)) break;
+        if (free) break;
         if (i >= kMaxSpotCandidates) {
             engine::Log::Info("debug");
             break;
