@@ -91,7 +91,7 @@ void BM_MatchStepAgainstNavigation(benchmark::State& state) {
     state.counters["ratio"] = matchSeconds / navSeconds;
     state.counters["pieces_min"] = minPieces;
 }
-BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeHeadlessMatch(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;
