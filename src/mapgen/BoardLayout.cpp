@@ -11,6 +11,8 @@ float HorizontalAngle(const engine::vec3& v) {
     return v.z > 0.0f ? -degrees : degrees;
 }
 
+float Angle360(float angle) { return angle < 0.0f ? angle + 360.0f : angle; }
+
 bool InSector(float angle, const Sector& sector) { return angle >= sector.low && angle <= sector.high; }
 
 const Sector& SectorForIndex(std::span<const Sector> table, size_t placed) { return table[placed % table.size()]; }

@@ -26,6 +26,9 @@ struct Sector {
 // 0 for the zero vector, +180 on the negative x axis.
 float HorizontalAngle(const engine::vec3& v);
 
+// The same angle taken in 0..360 (a negative angle has 360 added), for tables that run that way.
+float Angle360(float angle);
+
 // Whether the angle lies in [low, high].
 bool InSector(float angle, const Sector& sector);
 

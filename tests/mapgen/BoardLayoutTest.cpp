@@ -32,6 +32,13 @@ TEST(BoardLayoutTest, HorizontalAngleMatchesAtan2OffTheXAxis) {
     }
 }
 
+TEST(BoardLayoutTest, Angle360LiftsNegativeAngles) {
+    EXPECT_EQ(Angle360(-30.0f), 330.0f);
+    EXPECT_EQ(Angle360(0.0f), 0.0f);
+    EXPECT_EQ(Angle360(180.0f), 180.0f);
+    EXPECT_EQ(Angle360(-180.0f), 180.0f);
+}
+
 TEST(BoardLayoutTest, SectorsIncludeBothEnds) {
     const Sector s{0.0f, 60.0f};
     EXPECT_TRUE(InSector(0.0f, s));

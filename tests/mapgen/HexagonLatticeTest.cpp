@@ -61,8 +61,10 @@ TEST(HexagonLatticeTest, SectorsCycleCounterClockwiseFromTheXAxis) {
     const float mids[] = {30, 90, 150, -30, -90, -150};
     for (size_t n = 0; n < 6; ++n) {
         EXPECT_TRUE(InSector(mids[n], Hex::Sectors[n])) << n;
-        for (size_t other = 0; other < 6; ++other)
-            if (other != n) EXPECT_FALSE(InSector(mids[n], Hex::Sectors[other])) << n << " in " << other;
+        for (size_t other = 0; other < 6; ++other) {
+            if (other == n) continue;
+            EXPECT_FALSE(InSector(mids[n], Hex::Sectors[other])) << n << " in " << other;
+        }
     }
 }
 
