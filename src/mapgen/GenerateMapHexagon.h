@@ -35,10 +35,6 @@ public:
     GameManager* GetGameManager() override { return gM; }
 
     bool HasNeighbor(const BoardLayout::Cell& cell) const;
-
-private:
-    // Clones the outpost template at the position, with the template's own rotation, under this object.
-    Outpost* PlaceOutpost(const engine::vec3& position);
 };
 
 }  // namespace PlayScene
