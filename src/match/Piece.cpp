@@ -55,11 +55,15 @@ void Piece::Start() {
 }
 
 void Piece::FixedUpdate() {
-    // A player piece walking to an ordered point ignores enemies until it arrives.
-    if (!HasPlayerAlliance() || IsDestinationReached()) CheckForEnemy();
-    if (IsDestinationReached() && !_attackAction)
-        SwitchToAnimationState(isInvading ? AnimationState::Squatting : AnimationState::Idle);
-    if (!_attackAction) return;
+    // A player piece walking to an ordered point ignores enemies until it arrives. The arrival is asked
+    // once: only a new attack changes it, and then the second question is not reached.
+    int reached = -1;  // unknown
+    if (!HasPlayerAlliance() || (reached = IsDestinationReached() ? 1 : 0) == 1) CheckForEnemy();
+    if (!_attackAction) {
+        if (reached < 0) reached = IsDestinationReached() ? 1 : 0;
+        if (reached == 1) SwitchToAnimationState(isInvading ? AnimationState::Squatting : AnimationState::Idle);
+        return;
+    }
     Piece* target = _attackAction->TargetPiece.get();
     if (!target || target->GetHealth() <= 0.0f) {
         const bool walking = _animator && _animator->GetBool(_animDict[static_cast<size_t>(AnimationState::Walking)]);
