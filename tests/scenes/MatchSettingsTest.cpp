@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "hud/Audio.h"
+#include "hud/MainCanvasController.h"
+#include "hud/SettingsPanel.h"
+#include "progress/PrefsFixture.h"
+#include "progress/StaticInformation.h"
+#include "scenes/SceneRegistry.h"
+#include "support/Headless.h"
+
+namespace {
+
+using Global::StaticInformation;
+
+// The settings as the match scenes author them: the panel on the HUD, the audio manager, the music.
+class MatchSettingsTest : public progress_test::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        _headless = std::make_unique<support::Headless>();
+        scenes::RegisterScenes();
+    }
+    void TearDown() override {
+        _headless.reset();
+        PrefsFixture::TearDown();
+    }
+
+    support::Headless& h() { return *_headless; }
+
+    PlayScene::SettingsPanel* Panel() { return h().FindOfType<PlayScene::SettingsPanel>(); }
+    PlayScene::MainCanvasController* Hud() { return h().FindOfType<PlayScene::MainCanvasController>(); }
+
+    // The middle of a widget in pointer pixels (origin at the bottom-left).
+    static engine::vec2 Middle(engine::GameObject& object) {
+        const engine::Rect r = engine::RectTransform::Of(object)->GetScreenRect();
+        return {r.center().x, engine::Input::screenSize().y - r.center().y};
+    }
+
+    std::unique_ptr<support::Headless> _headless;
+};
+
+TEST_F(MatchSettingsTest, HudSettingsButtonOpensThePanelAndCloseShutsIt) {
+    h().Load("Map0");
+    h().Step(2);
+    auto* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    engine::GameObject* window = hud->settingsPanel.get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->activeInHierarchy());
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->window.get(), window);
+
+    h().Click(Middle(*h().Find("SettingsButton")));
+    h().Flush();
+    EXPECT_TRUE(window->activeInHierarchy());
+
+    h().Click(Middle(window->transform().Find("Close")->gameObject()));
+    h().Flush();
+    EXPECT_FALSE(window->activeInHierarchy());
+}
+
+TEST_F(MatchSettingsTest, MusicStartsWithTheFirstMatchAndPlaysOnIntoTheNext) {
+    h().Load("Map0");
+    h().Step(3);
+    Global::Audio* player = StaticInformation::Music().get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->audioSource()->isPlaying());
+    EXPECT_TRUE(player->audioSource()->loop);
+    EXPECT_EQ(Panel()->music(), player);
+    EXPECT_FLOAT_EQ(Panel()->musicSlider->value(), 0.5f);
+
+    // The match's sound effects go through the published mixer.
+    const auto mixer = StaticInformation::EffectsMixer();
+    ASSERT_NE(mixer, nullptr);
+    auto* hudSound = Hud()->GetComponent<engine::AudioSource>();
+    ASSERT_NE(hudSound->outputAudioMixerGroup, nullptr);
+    EXPECT_EQ(hudSound->outputAudioMixerGroup->audioMixer(), mixer);
+    Panel()->effectsSlider->SetValue(0.5f);
+    EXPECT_NEAR(hudSound->outputAudioMixerGroup->levelDb(), -20.0f, 1e-4f);
+
+    engine::SceneManager::LoadScene("Map1");
+    h().Step(3);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Map1");
+    EXPECT_EQ(StaticInformation::Music().get(), player);
+    EXPECT_TRUE(player->audioSource()->isPlaying());
+    EXPECT_EQ(Panel()->music(), player);
+    EXPECT_FLOAT_EQ(Panel()->effectsSlider->value(), 0.5f);
+    EXPECT_EQ(StaticInformation::EffectsMixer(), mixer);
+}
+
+}  // namespace
