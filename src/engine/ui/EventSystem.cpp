@@ -51,8 +51,16 @@ EventSystem* FirstIn(Scene* scene) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    if (EventSystem* e = FirstIn(SceneManager::GetActiveScene())) return e;
-    return FirstIn(&SceneManager::persistentScene());
+    // Asked many times a frame; the scan over every component runs only when the last answer went stale.
+    static Ref<EventSystem> cached;
+    static const Scene* cachedFor = nullptr;
+    const Scene* active = SceneManager::GetActiveScene();
+    if (EventSystem* e = cached.get(); e && cachedFor == active && e->isActiveAndEnabled()) return e;
+    EventSystem* found = FirstIn(SceneManager::GetActiveScene());
+    if (!found) found = FirstIn(&SceneManager::persistentScene());
+    cached = found;
+    cachedFor = active;
+    return found;
 }
 
 void EventSystem::Pump::BeforeUpdate(Scene&) {
@@ -82,18 +90,28 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return false;
 }
 
-std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(const vec2& screen) const {
-    std::vector<RaycastResult> out;
-    // An open list catches every press, wherever it lands.
-    if (Dropdown* open = Dropdown::expanded()) out.push_back({&open->gameObject(), nullptr});
+EventSystem::Targets EventSystem::CollectTargets() {
+    Targets targets;
     const std::vector<Canvas*> canvases = Canvas::DrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && (*g)->Raycast(screen))
-                out.push_back({&(*g)->gameObject(), *g});
+            if ((*g)->raycastTarget) targets.push_back(*g);
     }
+    return targets;
+}
+
+std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(const vec2& screen, const Targets& targets) {
+    std::vector<RaycastResult> out;
+    // An open list catches every press, wherever it lands.
+    if (Dropdown* open = Dropdown::expanded()) out.push_back({&open->gameObject(), nullptr});
+    for (Graphic* g : targets)
+        if (g->isActiveAndEnabled() && g->Raycast(screen)) out.push_back({&g->gameObject(), g});
     return out;
+}
+
+std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(const vec2& screen) const {
+    return RaycastAll(screen, CollectTargets());
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(bool touch, int id) {
@@ -113,6 +131,7 @@ void EventSystem::Process() {
 
     // Layout first, so that a new window size is in the hit tests.
     for (Canvas* c : Canvas::DrawOrder()) c->SyncLayout();
+    _targets = CollectTargets();
     for (Pointer& p : _pointers) p.seen = false;
 
     // The mouse: a press and a release in the same frame make a click.
@@ -137,7 +156,7 @@ void EventSystem::Process() {
     const Pointer& mouse = PointerFor(false, PointerEventData::kMouse);
     GameObject* underMouse = nullptr;
     if (!_touchesPresent && mouse.over) {
-        const auto hits = RaycastAll(mouse.data.position);
+        const auto hits = RaycastAll(mouse.data.position, _targets);
         if (!hits.empty()) underMouse = hits.front().gameObject;
     }
     SetHovered(FindHandler(underMouse, Presses));
@@ -147,7 +166,7 @@ void EventSystem::Handle(Pointer& p, const vec2& position, Phase phase, bool dow
     p.seen = true;
     p.data.delta = position - p.data.position;
     p.data.position = position;
-    const auto hits = RaycastAll(position);
+    const auto hits = RaycastAll(position, _targets);
     GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
     p.over = !hits.empty();
 

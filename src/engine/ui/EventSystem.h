@@ -39,6 +39,10 @@ public:
     bool IsPointerOverGameObject(int pointerId) const;
     // Every raycast target under a screen pixel (origin at the bottom-left), topmost first, now.
     std::vector<RaycastResult> RaycastAll(const vec2& screen) const;
+    // The hit-testable graphics of every root canvas, front canvas first and front graphic first.
+    using Targets = std::vector<Graphic*>;
+    static Targets CollectTargets();
+    static std::vector<RaycastResult> RaycastAll(const vec2& screen, const Targets& targets);
 
     // One frame of pointer handling; the pump calls it once per frame.
     void Process();
@@ -82,6 +86,7 @@ private:
 
     std::vector<Pointer> _pointers;  // the mouse first, then touches in the order they began
     int64_t _processedFrame = -1;
+    Targets _targets;  // collected once per Process for all of that frame's hit tests
     bool _touchesPresent = false;
     Ref<Component> _hovered;  // the widget under the mouse, highlighted
 };
