@@ -380,4 +380,27 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     BuildSettings(s, *hud, *controller, gm);
 }
 
+engine::GameObject* MatchHud::BuildDeselectButton(engine::Scene& s) {
+    engine::GameObject* hud = s.Find("HUD");
+    if (!hud) return nullptr;
+    if (engine::Transform* made = hud->transform().Find("DeselectButton")) return &made->gameObject();
+    // Bottom right; the settings panel may move it to the left.
+    auto* rect = RectTransform::Of(*s.CreateGameObject("DeselectButton", &hud->transform()));
+    rect->anchorMin = rect->anchorMax = vec2(1.0f, 0.5f);
+    rect->pivot = vec2(0.5f);
+    rect->SetAnchoredPosition(vec2(-50.0f, -195.0f));
+    rect->sizeDelta = vec2(84.0f, 34.0f);
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = vec4(0.95f, 0.95f, 0.97f, 0.9f);
+    rect->gameObject().AddComponent<engine::Button>()->targetGraphic = image;
+    auto* text = Label(s, "Text", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(84.0f, 34.0f), "Deselect", 16.0f);
+    text->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
+    text->outlineWidth = 0.0f;
+    rect->gameObject().SetActive(false);  // the input controller shows it while pieces are selected
+    // The settings panel hides it and picks its side.
+    if (auto* panel = s.FindObjectOfType<PlayScene::SettingsPanel>(); panel && !panel->deselectButton)
+        panel->deselectButton = rect;
+    return &rect->gameObject();
+}
+
 }  // namespace scenes

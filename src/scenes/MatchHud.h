@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class GameObject;
 class Scene;
 }
 namespace PlayScene {
@@ -13,6 +14,9 @@ namespace scenes {
 class MatchHud {
 public:
     static void Build(engine::Scene& scene, PlayScene::GameManager& gm);
+    // The on-screen deselect button on the HUD canvas (made on the first call), hidden until pieces are
+    // selected. Call after Build.
+    static engine::GameObject* BuildDeselectButton(engine::Scene& scene);
 };
 
 }  // namespace scenes

@@ -2,13 +2,19 @@
 
 #include "art/BoardCut.h"
 #include "art/Shapes.h"
+#include "control/CameraController.h"
+#include "control/InputFactory.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "match/AllianceGroup.h"
 #include "match/DifficultyBasedDomain.h"
@@ -67,6 +73,57 @@ engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const a
     std::vector<int> indices(cut.whole->indices.begin(), cut.whole->indices.end());
     scene.System<engine::NavWorld>().Build(vertices, indices);
     return board;
+}
+
+// Player control: the camera rig inside the map's bounds, and the input factory with its images and the
+// HUD's deselect button.
+std::shared_ptr<engine::Texture> SelectionImage(const std::string& name, bool circle, engine::vec4 colour) {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
+    texture->pixels.resize(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float alpha = colour.a;
+            if (circle) {
+                // A disc filling the square, its rim brighter than its inside.
+                const float d = glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(kSize * 0.5f)) / (kSize * 0.5f);
+                alpha = d > 1.0f ? 0.0f : d > 0.9f ? 0.9f : colour.a;
+            }
+            uint8_t* px = &texture->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            px[0] = static_cast<uint8_t>(colour.r * 255.0f);
+            px[1] = static_cast<uint8_t>(colour.g * 255.0f);
+            px[2] = static_cast<uint8_t>(colour.b * 255.0f);
+            px[3] = static_cast<uint8_t>(alpha * 255.0f);
+        }
+    return texture;
+}
+
+void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
+    engine::Camera* camera = gm.mainCamera.get();
+    if (!camera) return;
+    auto* bounds = scene.CreateGameObject("Camera bounds");
+    bounds->transform().SetPosition((map.boundsMin + map.boundsMax) * 0.5f);
+    auto* box = bounds->AddComponent<engine::BoxCollider>();
+    box->size = map.boundsMax - map.boundsMin;
+    // Kept out of the physics world, so clicks and triggers never meet it; the rig asks it directly.
+    box->SetEnabled(false);
+
+    auto* listener = scene.CreateGameObject("Audio Listener", &camera->transform());
+    listener->AddComponent<engine::AudioListener>();
+
+    auto* rig = camera->gameObject().AddComponent<Controller::CameraController>();
+    rig->camBounds = bounds;
+    rig->audioListenerObject = listener;
+    gm.cameraController = rig;
+
+    auto* input = scene.CreateGameObject("Input");
+    if (!scene.FindObjectOfType<engine::EventSystem>()) input->AddComponent<engine::EventSystem>();
+    auto* factory = input->AddComponent<Controller::InputFactory>();
+    factory->gM = &gm;
+    factory->selectionTexturePc = SelectionImage("Selection rectangle", false, engine::vec4(0.55f, 0.95f, 0.6f, 0.3f));
+    factory->selectionTextureAndroid = SelectionImage("Selection circle", true, engine::vec4(0.55f, 0.95f, 0.6f, 0.3f));
+    factory->doubleTapTexture = SelectionImage("Double tap circle", true, engine::vec4(1.0f, 1.0f, 1.0f, 0.3f));
+    factory->deselectButton = MatchHud::BuildDeselectButton(scene);
 }
 
 engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance, const vec3& position,
@@ -145,6 +202,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     gm->iGenerateMapGO = generatorObject;
 
     MatchHud::Build(scene, *gm);
+    BuildPlayerControl(scene, map, *gm);
 }
 
 }  // namespace scenes
