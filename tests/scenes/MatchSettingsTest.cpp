@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "hud/Audio.h"
 #include "hud/MainCanvasController.h"
 #include "hud/SettingsPanel.h"
@@ -95,6 +96,23 @@ TEST_F(MatchSettingsTest, MusicStartsWithTheFirstMatchAndPlaysOnIntoTheNext) {
     EXPECT_EQ(Panel()->music(), player);
     EXPECT_FLOAT_EQ(Panel()->effectsSlider->value(), 0.5f);
     EXPECT_EQ(StaticInformation::EffectsMixer(), mixer);
+}
+
+TEST_F(MatchSettingsTest, PanelHidesAndMovesTheHudDeselectButton) {
+    h().Load("Map0");
+    h().Step(2);
+    engine::Transform* found = Hud()->transform().Find("DeselectButton");
+    ASSERT_NE(found, nullptr);
+    auto* deselect = engine::RectTransform::Of(found->gameObject());
+    ASSERT_EQ(Panel()->deselectButton.get(), deselect);
+    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(-50.0f, -195.0f));
+    Panel()->ToggleLeftRight();
+    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(-750.0f, -195.0f));
+
+    found->gameObject().SetActive(true);
+    Panel()->deselectButtonToggle->SetIsOn(false);
+    EXPECT_FALSE(found->gameObject().activeSelf());
+    EXPECT_EQ(StaticInformation::DeselectButton(), 0);
 }
 
 }  // namespace
