@@ -12,10 +12,7 @@ engine::vec3 CellCentre(const BoardLayout::Cell& cell) {
 
 bool IsOdd(const BoardLayout::Cell& cell) { return (cell.i + cell.j) % 2 != 0; }
 
-float FullTurnAngle(const engine::vec3& v) {
-    const float angle = BoardLayout::HorizontalAngle(v);
-    return angle < 0.0f ? angle + 360.0f : angle;
-}
+float FullTurnAngle(const engine::vec3& v) { return BoardLayout::Angle360(BoardLayout::HorizontalAngle(v)); }
 
 std::array<BoardLayout::Cell, 3> Neighbours(const BoardLayout::Cell& c) {
     const int32_t across = IsOdd(c) ? c.j + 1 : c.j - 1;

@@ -16,6 +16,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "mapgen/GenerateMapHexagon.h"
+#include "mapgen/GenerateMapSquare.h"
+#include "mapgen/GenerateMapTriangle.h"
 #include "match/AllianceGroup.h"
 #include "match/DifficultyBasedDomain.h"
 #include "match/GameManager.h"
@@ -24,6 +26,7 @@
 #include "scenes/MatchAssets.h"
 #include "scenes/MatchHud.h"
 #include "scenes/Templates.h"
+#include "scenes/UprightTemplate.h"
 
 namespace scenes {
 namespace {
@@ -142,6 +145,16 @@ engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance
     return base;
 }
 
+// The board generator of the map's layout.
+template <class Generator>
+void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::GameManager* gm, engine::GameObject* board) {
+    auto* generator = object.AddComponent<Generator>();
+    generator->numberOfOutposts = map.outposts;
+    generator->gM = gm;
+    generator->boardObject = board;
+    generator->generateAroundCenter = map.aroundCenter;
+}
+
 }  // namespace
 
 void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins) {
@@ -169,7 +182,9 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     auto* managerObject = scene.CreateGameObject("GameManager");
     auto* gm = managerObject->AddComponent<PlayScene::GameManager>();
     gm->mainCamera = camera;
-    gm->outpostTemplate = Templates::Outpost();
+    // The triangle boards turn the outposts of odd cells about their forward axis: theirs points up.
+    gm->outpostTemplate =
+        map.layout == BoardLayout::Triangle ? UprightTemplate(Templates::Outpost()) : Templates::Outpost();
     gm->neutralOutpostMaterial = assets.outpost[6];
     gm->grayMaterial = assets.base[6];
     gm->deathMaterial = assets.death;
@@ -194,11 +209,11 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     }
 
     auto* generatorObject = scene.CreateGameObject("Outposts");
-    auto* generator = generatorObject->AddComponent<PlayScene::GenerateMapHexagon>();
-    generator->numberOfOutposts = map.outposts;
-    generator->gM = gm;
-    generator->boardObject = board;
-    generator->generateAroundCenter = map.aroundCenter;
+    switch (map.layout) {
+        case BoardLayout::Hexagon: AddGenerator<PlayScene::GenerateMapHexagon>(*generatorObject, map, gm, board); break;
+        case BoardLayout::Square: AddGenerator<PlayScene::GenerateMapSquare>(*generatorObject, map, gm, board); break;
+        case BoardLayout::Triangle: AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board); break;
+    }
     gm->iGenerateMapGO = generatorObject;
 
     MatchHud::Build(scene, *gm);
