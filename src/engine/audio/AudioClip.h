@@ -23,8 +23,8 @@ public:
     const std::vector<float>& data() const { return _data; }
     std::vector<int16_t> ToInt16() const;
 
-    // The back end keeps its decoded copy here.
-    uintptr_t nativeHandle = 0;
+    // The back end keeps its converted copy here; it goes with the clip.
+    mutable std::shared_ptr<void> native;
 
 private:
     AudioClip(std::string name, int frequency, int channels, std::vector<float> data)

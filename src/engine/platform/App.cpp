@@ -6,11 +6,14 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -47,11 +50,22 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
         glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
+    // The UI over the cameras' picture, after the overlay pass has queued its drawing.
+    _painter = std::make_unique<UiPainter>();
+    _loop.overlayHook = [this] { _painter->Paint(GUI::drawList()); };
+
+    // Without a device the silent back end stays: the sources keep the same state either way.
+    if (auto sound = MixerAudioBackend::Open()) {
+        AudioBackend::Install(std::move(sound));
+        _sound = true;
+    }
 }
 
 App::~App() {
     // Scenes go before the services their components use (audio, GL).
     SceneManager::UnloadAll();
+    if (_sound) AudioBackend::Install(nullptr);
+    _painter.reset();
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
     if (!_options.headless) SDL_Quit();

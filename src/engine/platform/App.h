@@ -9,6 +9,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class UiPainter;
+
 struct AppOptions {
     bool headless = true;
     int width = 1280;
@@ -33,6 +35,8 @@ public:
     bool headless() const { return _options.headless; }
     SDL_Window* window() const { return _window; }
     void* glContext() const { return _gl; }
+    // The UI painter of a windowed run; null headless.
+    UiPainter* painter() const { return _painter.get(); }
     int width() const { return _width; }
     int height() const { return _height; }
 
@@ -55,6 +59,8 @@ private:
     AppOptions _options;
     FrameLoop _loop;
     SDL_Window* _window = nullptr;
+    std::unique_ptr<UiPainter> _painter;
+    bool _sound = false;  // a device back end is installed
     void* _gl = nullptr;
     int _width;
     int _height;

@@ -1,0 +1,421 @@
+#include "engine/ui/UiPainter.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiGeometry.h"
+
+namespace engine {
+namespace {
+
+// Sizes the atlas holds, in pixels; text is drawn from the nearest one at or above its size, so large
+// titles stay sharp. The bold face serves heavy glyph weights.
+constexpr float kRegularSizes[] = {16.0f, 24.0f, 36.0f, 54.0f, 80.0f, 120.0f};
+constexpr float kBoldSizes[] = {24.0f, 48.0f, 96.0f};
+
+// Latin with its supplement, typographic punctuation, the euro and arrows.
+constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC,
+                               0x2122, 0x2122, 0x2190, 0x2193, 0x2605, 0x2606, 0};
+
+ImVec2 Im(const vec2& v) { return ImVec2(v.x, v.y); }
+
+ImU32 Colour(const vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)));
+}
+
+ImTextureID Id(uint32_t glName) { return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(glName)); }
+
+// A TrueType file's bytes, or empty with the reason when it is missing or not a font.
+std::vector<unsigned char> ReadFont(const std::string& path, std::string& problem) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot open " + path;
+        return {};
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
+                                            std::equal(bytes.begin(), bytes.begin() + 4, "true") ||
+                                            std::equal(bytes.begin(), bytes.begin() + 4, "OTTO"));
+    if (!sfnt) {
+        problem = path + " is not a TrueType font";
+        return {};
+    }
+    return bytes;
+}
+
+struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+};
+
+const char* NextChar(const char* p, const char* end) {
+    ++p;
+    while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80) ++p;
+    return p;
+}
+
+// Breaks text into lines at newlines and, with a wrap width, between words (inside a word only when
+// it is wider than a whole line).
+std::vector<Line> BreakLines(const ImFont& font, float px, const std::string& text, float wrapWidth) {
+    std::vector<Line> lines;
+    const float scale = px / font.FontSize;
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    for (;;) {
+        const char* nl = std::find(s, end, '\n');
+        const char* p = s;
+        do {
+            const char* cut = nl;
+            if (wrapWidth > 0.0f) {
+                cut = font.CalcWordWrapPositionA(scale, p, nl, wrapWidth);
+                if (cut <= p && p < nl) cut = NextChar(p, nl);
+            }
+            const char* e = cut;
+            while (e > p && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+            lines.push_back({p, e, font.CalcTextSizeA(px, FLT_MAX, 0.0f, p, e).x});
+            p = cut;
+            while (p < nl && (*p == ' ' || *p == '\r')) ++p;
+        } while (p < nl);
+        if (nl == end) break;
+        s = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    ImGuiContext* context = nullptr;
+    std::vector<std::vector<unsigned char>> fontData;  // the atlas reads it, we keep it
+    std::vector<float> sizes, boldSizes;
+    std::vector<ImFont*> regular, bold;
+
+    // Per frame.
+    ImDrawList* list = nullptr;
+    float screenHeight = 0.0f;
+    std::vector<std::pair<const Graphic*, vec4>> tints;
+
+    std::function<uint32_t(const std::shared_ptr<Texture>&)> handle;
+    ImTextureID Resolve(const std::shared_ptr<Texture>& t) const;
+
+    bool LoadFonts(const std::string& regularPath, const std::string& boldPath);
+    ImFont* Pick(float px, bool heavy) const;
+
+    void PaintCanvas(Canvas& canvas);
+    void PaintGraphic(Graphic& g);
+    void PaintImage(Image& image, const vec4& colour);
+    void PaintRawImage(RawImage& image, const vec4& colour);
+    void PaintText(Text& text, const vec4& colour);
+    void PaintTextIn(const Rect& area, const std::string& s, float px, TextAnchor anchor, bool wrap,
+                     const vec4& colour, const vec4& outline, float outlineWidth, float dilation);
+    void PaintDropdownList(Dropdown& d);
+    void PaintOverlay(const std::vector<GUI::TextureDraw>& overlay);
+    void Fan(const UiQuad& quad, const Rect& frame, const UiFan& fan, const Rect& uv, ImU32 col, ImTextureID tex);
+    bool Clip(const Graphic& g, Rect& clip) const;
+};
+
+bool UiPainter::Impl::LoadFonts(const std::string& regularPath, const std::string& boldPath) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    atlas.TexDesiredWidth = 2048;
+    std::string problem;
+    auto face = ReadFont(regularPath, problem);
+    if (face.empty()) {
+        Log::Error("UI font: " + problem + "; text uses the built-in font");
+        regular.push_back(atlas.AddFontDefault());
+        sizes.push_back(13.0f);
+        return false;
+    }
+    auto heavy = ReadFont(boldPath, problem);
+    if (heavy.empty()) Log::Warn("UI font: " + problem + "; heavy text uses the regular face");
+
+    auto add = [&](std::vector<unsigned char>& data, float px) {
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = px <= 24.0f ? 2 : 1;
+        cfg.OversampleV = 1;
+        return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), px, &cfg, kGlyphs);
+    };
+    fontData.push_back(std::move(face));
+    for (float px : kRegularSizes) {
+        regular.push_back(add(fontData.front(), px));
+        sizes.push_back(px);
+    }
+    if (!heavy.empty()) {
+        fontData.push_back(std::move(heavy));
+        for (float px : kBoldSizes) {
+            bold.push_back(add(fontData.back(), px));
+            boldSizes.push_back(px);
+        }
+    }
+    return true;
+}
+
+ImFont* UiPainter::Impl::Pick(float px, bool heavy) const {
+    const bool useBold = heavy && !bold.empty();
+    const auto& set = useBold ? bold : regular;
+    const auto& setSizes = useBold ? boldSizes : sizes;
+    return set[static_cast<size_t>(UiGeometry::PickSize(setSizes, px))];
+}
+
+bool UiPainter::Impl::Clip(const Graphic& g, Rect& clip) const {
+    bool any = false;
+    g.gameObject().VisitParents([&](const GameObject& o) {
+        auto* mask = o.GetComponent<RectMask2D>();
+        auto* area = o.GetComponent<RectTransform>();
+        if (!mask || !mask->enabled() || !area) return true;
+        const Rect r = area->GetScreenRect();
+        if (any) {
+            const vec2 lo = glm::max(clip.min(), r.min());
+            clip = Rect::MinMax(lo.x, lo.y, std::max(lo.x, std::min(clip.xMax(), r.xMax())),
+                                std::max(lo.y, std::min(clip.yMax(), r.yMax())));
+        } else {
+            clip = r;
+        }
+        any = true;
+        return true;
+    });
+    return any;
+}
+
+void UiPainter::Impl::Fan(const UiQuad& quad, const Rect& frame, const UiFan& fan, const Rect& uv, ImU32 col,
+                          ImTextureID tex) {
+    const size_t n = fan.points.size();
+    if (n < 3 || (col >> IM_COL32_A_SHIFT) == 0) return;
+    std::vector<ImVec2> pts(n);
+    for (size_t i = 0; i < n; ++i) pts[i] = Im(quad.At(frame.min() + fan.points[i] * frame.size()));
+
+    if (!tex && fan.convex) {
+        // Smoothed edges need the points clockwise on screen; a mirrored rectangle turns them round.
+        float area = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            const ImVec2 a = pts[i], b = pts[(i + 1) % n];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0.0f) std::reverse(pts.begin(), pts.end());
+        list->AddConvexPolyFilled(pts.data(), static_cast<int>(n), col);
+        return;
+    }
+    if (tex) list->PushTextureID(tex);
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    list->PrimReserve(static_cast<int>((n - 2) * 3), static_cast<int>(n));
+    const auto base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx);
+    for (size_t i = 0; i < n; ++i)
+        list->PrimWriteVtx(pts[i], tex ? Im(uv.min() + fan.points[i] * uv.size()) : white, col);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        list->PrimWriteIdx(base);
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    if (tex) list->PopTextureID();
+}
+
+ImTextureID UiPainter::Impl::Resolve(const std::shared_ptr<Texture>& t) const {
+    if (!t) return nullptr;
+    const uint32_t name = handle ? handle(t) : t->nativeHandle;
+    return name ? Id(name) : nullptr;
+}
+
+void UiPainter::Impl::PaintImage(Image& image, const vec4& colour) {
+    RectTransform* rt = image.rectTransform();
+    const UiQuad quad = UiGeometry::ScreenQuad(rt->GetWorldCorners(), screenHeight);
+    const UiFan fan = image.type == Image::Type::Filled
+                          ? UiGeometry::Fill(image.fillMethod, image.fillOrigin, image.fillAmount, image.fillClockwise)
+                          : UiGeometry::Whole();
+    Rect frame(0.0f, 0.0f, 1.0f, 1.0f);
+    if (image.sprite && image.preserveAspect) {
+        const vec2 size(glm::length(quad.corners[3] - quad.corners[0]), glm::length(quad.corners[1] - quad.corners[0]));
+        frame = UiGeometry::PreserveAspect(size, image.sprite->aspect());
+    }
+    // A sprite not yet on the GPU shows as its colour, like an image without one.
+    Fan(quad, frame, fan, Rect(0.0f, 0.0f, 1.0f, 1.0f), Colour(colour), Resolve(image.sprite));
+}
+
+void UiPainter::Impl::PaintRawImage(RawImage& image, const vec4& colour) {
+    const ImTextureID tex = Resolve(image.texture);
+    if (image.texture && !tex) return;  // a render texture the renderer has not filled yet
+    const UiQuad quad = UiGeometry::ScreenQuad(image.rectTransform()->GetWorldCorners(), screenHeight);
+    Fan(quad, Rect(0.0f, 0.0f, 1.0f, 1.0f), UiGeometry::Whole(), image.uvRect, Colour(colour), tex);
+}
+
+void UiPainter::Impl::PaintTextIn(const Rect& area, const std::string& s, float px, TextAnchor anchor, bool wrap,
+                                  const vec4& colour, const vec4& outline, float outlineWidth, float dilation) {
+    if (s.empty() || px < 1.0f) return;
+    const GlyphWeight weight = UiGeometry::Weight(dilation);
+    if (weight.alpha <= 0.0f || colour.a <= 0.0f) return;
+    ImFont* font = Pick(px, weight.boldness >= 0.5f);
+    const auto lines = BreakLines(*font, px, s, wrap ? area.width : 0.0f);
+    const float blockHeight = px * static_cast<float>(lines.size());
+    const float top = UiGeometry::Align(area, vec2(0.0f, blockHeight), anchor).y;
+
+    const float radius = outline.a > 0.0f ? UiGeometry::OutlineRadius(outlineWidth, px) : 0.0f;
+    const auto ring = UiGeometry::OutlineOffsets(radius);
+    // A heavier weight than the face gives is drawn as a few copies side by side.
+    const float spread = weight.boldness * px * 0.03f;
+    const ImU32 face = Colour(vec4(vec3(colour), colour.a * weight.alpha));
+    const ImU32 edge = Colour(vec4(vec3(outline), outline.a * weight.alpha));
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.begin == l.end) continue;
+        const float x = UiGeometry::Align(area, vec2(l.width, blockHeight), anchor).x;
+        const vec2 at(std::round(x), std::round(top + px * static_cast<float>(i)));
+        if (radius > 0.0f)
+            for (const vec2& o : ring) list->AddText(font, px, Im(at + o), edge, l.begin, l.end);
+        if (spread > 0.0f)
+            for (const vec2 o : {vec2(-spread, 0.0f), vec2(spread, 0.0f), vec2(0.0f, spread)})
+                list->AddText(font, px, Im(at + o), face, l.begin, l.end);
+        list->AddText(font, px, Im(at), face, l.begin, l.end);
+    }
+}
+
+void UiPainter::Impl::PaintText(Text& text, const vec4& colour) {
+    RectTransform* rt = text.rectTransform();
+    const float px = text.fontSize * std::abs(rt->transform().lossyScale().y);
+    PaintTextIn(rt->GetScreenRect(), text.text, px, text.alignment, text.wordWrap, colour, text.outlineColor,
+                text.outlineWidth, text.dilation);
+}
+
+void UiPainter::Impl::PaintGraphic(Graphic& g) {
+    vec4 colour = g.color;
+    for (const auto& [target, tint] : tints)
+        if (target == &g) colour *= tint;
+    Rect clip;
+    const bool clipped = Clip(g, clip);
+    if (clipped) {
+        if (clip.width <= 0.0f || clip.height <= 0.0f) return;
+        list->PushClipRect(Im(clip.min()), Im(clip.max()), true);
+    }
+    if (auto* image = dynamic_cast<Image*>(&g))
+        PaintImage(*image, colour);
+    else if (auto* raw = dynamic_cast<RawImage*>(&g))
+        PaintRawImage(*raw, colour);
+    else if (auto* text = dynamic_cast<Text*>(&g))
+        PaintText(*text, colour);
+    if (clipped) list->PopClipRect();
+}
+
+void UiPainter::Impl::PaintCanvas(Canvas& canvas) {
+    canvas.SyncLayout();
+    // Widgets tint the graphic that shows their state; one without a target tints its own graphic.
+    tints.clear();
+    for (Selectable* s : canvas.gameObject().GetComponentsInChildren<Selectable>()) {
+        if (!s->enabled()) continue;
+        const Graphic* target = s->targetGraphic.get();
+        if (!target) target = s->gameObject().GetComponent<Graphic>();
+        if (target) tints.emplace_back(target, s->tint());
+    }
+    for (Graphic* g : canvas.GraphicsInDrawOrder()) PaintGraphic(*g);
+}
+
+void UiPainter::Impl::PaintDropdownList(Dropdown& d) {
+    RectTransform* rt = RectTransform::Of(d.gameObject());
+    const Transform& t = rt->transform();
+    const Text* caption = d.captionText.get();
+    const float scale = std::abs(t.lossyScale().y);
+    const float px = (caption ? caption->fontSize : 14.0f) * scale;
+    const vec4 ink = caption ? caption->color : vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    const int hovered = d.ItemAt(Input::mousePosition());
+    for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
+        const Rect r = d.ItemRect(i);
+        const UiQuad quad = UiGeometry::ScreenQuad(
+            {t.TransformPoint(vec3(r.xMin(), r.yMin(), 0.0f)), t.TransformPoint(vec3(r.xMin(), r.yMax(), 0.0f)),
+             t.TransformPoint(vec3(r.xMax(), r.yMax(), 0.0f)), t.TransformPoint(vec3(r.xMax(), r.yMin(), 0.0f))},
+            screenHeight);
+        const vec4 fill = i == hovered ? vec4(0.80f, 0.88f, 1.0f, 1.0f)
+                          : i == d.value() ? vec4(0.90f, 0.91f, 0.94f, 1.0f)
+                                           : vec4(0.98f, 0.98f, 0.99f, 1.0f);
+        Fan(quad, Rect(0.0f, 0.0f, 1.0f, 1.0f), UiGeometry::Whole(), Rect(), Colour(fill), nullptr);
+        vec2 lo = glm::min(glm::min(quad.corners[0], quad.corners[1]), glm::min(quad.corners[2], quad.corners[3]));
+        vec2 hi = glm::max(glm::max(quad.corners[0], quad.corners[1]), glm::max(quad.corners[2], quad.corners[3]));
+        const float pad = 8.0f * scale;
+        const Rect area = Rect::MinMax(lo.x + pad, lo.y, std::max(lo.x + pad, hi.x - pad), hi.y);
+        PaintTextIn(area, d.options[static_cast<size_t>(i)].text, px, TextAnchor::MiddleLeft, false, ink, vec4(0.0f),
+                    0.0f, 0.0f);
+    }
+}
+
+void UiPainter::Impl::PaintOverlay(const std::vector<GUI::TextureDraw>& overlay) {
+    for (const GUI::TextureDraw& c : overlay) {
+        const ImVec2 lo = Im(c.position.min()), hi = Im(c.position.max());
+        if (!c.texture) {
+            list->AddRectFilled(lo, hi, Colour(c.color));
+        } else if (const ImTextureID tex = Resolve(c.texture)) {
+            // Rows run bottom-up in our textures; upright means the top edge samples v = 1.
+            list->AddImage(tex, lo, hi, ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f), Colour(c.color));
+        }
+    }
+}
+
+UiPainter::UiPainter() : UiPainter(kRegularFont, kBoldFont) {}
+
+UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont) : _impl(std::make_unique<Impl>()) {
+    IMGUI_CHECKVERSION();
+    _impl->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(_impl->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the game
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    _systemFonts = _impl->LoadFonts(regularFont, boldFont);
+#ifdef __ANDROID__
+    const char* glsl = "#version 300 es";
+#else
+    const char* glsl = "#version 330 core";
+#endif
+    _ready = ImGui_ImplOpenGL3_Init(glsl);
+    if (!_ready) Log::Error("UI painter: the OpenGL3 back end did not start; the UI is not drawn");
+}
+
+UiPainter::~UiPainter() {
+    ImGui::SetCurrentContext(_impl->context);
+    if (_ready) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(_impl->context);
+}
+
+void UiPainter::Paint(const std::vector<GUI::TextureDraw>& overlay) {
+    const vec2 screen = Input::screenSize();
+    if (!_ready || screen.x < 1.0f || screen.y < 1.0f) return;  // a minimised window
+    ImGui::SetCurrentContext(_impl->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(screen.x, screen.y);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);  // screen sizes are drawable pixels already
+    io.DeltaTime = Time::deltaTime() > 0.0f ? Time::deltaTime() : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    Impl& p = *_impl;
+    p.handle = textureHandle;
+    p.list = ImGui::GetBackgroundDrawList();
+    p.screenHeight = screen.y;
+    for (Canvas* c : Canvas::DrawOrder()) p.PaintCanvas(*c);
+    if (Dropdown* d = Dropdown::expanded()) p.PaintDropdownList(*d);
+    p.PaintOverlay(overlay);
+    p.list = nullptr;
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine
