@@ -336,7 +336,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     auto* volume = volumeObject->AddComponent<engine::PostProcessVolume>();
     volume->profile = std::make_shared<engine::PostProcessProfile>();
 
-    // The minimap camera looks straight down on the whole board into a small texture.
+    // The minimap camera looks straight down on the whole board into a 150-pixel picture, shown 150 canvas
+    // units wide in the top-right corner: the markers' placement counts on exactly that.
     auto* minimapCameraObject = s.CreateGameObject("Minimap Camera");
     minimapCameraObject->transform().SetPosition(vec3(0.0f, 30.0f, 0.0f));
     minimapCameraObject->transform().SetEulerAngles(vec3(90.0f, 0.0f, 0.0f));
@@ -345,7 +346,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     minimapCamera->orthographicSize = 9.0f;
     minimapCamera->nearClipPlane = 1.0f;
     minimapCamera->farClipPlane = 40.0f;
-    minimapCamera->targetTexture = std::make_shared<engine::RenderTexture>(256, 256, "minimap");
+    minimapCamera->targetTexture = std::make_shared<engine::RenderTexture>(150, 150, "minimap");
     minimapCamera->backgroundColor = vec4(0.1f, 0.13f, 0.18f, 1.0f);
     minimapCamera->depth = -1.0f;
 
@@ -356,7 +357,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     hud->AddComponent<engine::AudioSource>()->playOnAwake = false;
     auto* overlays = Stretch(s, "Overlays", &hud->transform());
 
-    auto* minimapFrame = Widget(s, "Minimap", &hud->transform(), vec2(1.0f, 1.0f), vec2(-8.0f, -8.0f), vec2(120.0f, 120.0f));
+    auto* minimapFrame = Widget(s, "Minimap", &hud->transform(), vec2(1.0f, 1.0f), vec2(0.0f), vec2(150.0f, 150.0f));
     auto* picture = minimapFrame->gameObject().AddComponent<engine::RawImage>();
     picture->texture = minimapCamera->targetTexture;
     auto* minimap = minimapFrame->gameObject().AddComponent<PlayScene::MinimapUIController>();
