@@ -229,7 +229,7 @@ engine::Button* PanelButton(engine::Scene& s, const std::string& name, engine::T
 // A player's slider: a track, a fill and a round handle the pointer drags.
 engine::Slider* VolumeSlider(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position,
                              float maxValue) {
-    auto* rect = Widget(s, name, parent, vec2(0.5f), position, vec2(200.0f, 16.0f));
+    auto* rect = Widget(s, name, parent, vec2(0.5f), position, vec2(160.0f, 16.0f));
     auto* track = Stretch(s, "Background", &rect->transform())->gameObject().AddComponent<engine::Image>();
     track->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
     auto* area = Stretch(s, "Fill Area", &rect->transform());
@@ -274,12 +274,18 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
     auto* t = &window->transform();
     Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f), vec2(300.0f, 40.0f), "Settings", 28.0f);
 
-    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-140.0f, 70.0f), vec2(140.0f, 30.0f), "Music", 18.0f);
-    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(60.0f, 70.0f), PlayScene::SettingsPanel::MaxMusicValue);
+    // Each volume: a slider between an off and a full button.
+    const vec2 small(46.0f, 26.0f);
+    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f), vec2(120.0f, 30.0f), "Music", 18.0f);
+    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f), PlayScene::SettingsPanel::MaxMusicValue);
     music->onValueChanged.AddListener([panel](float v) { panel->SetMusicVolume(v); });
-    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-140.0f, 30.0f), vec2(140.0f, 30.0f), "Effects", 18.0f);
-    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(60.0f, 30.0f), 1.0f);
+    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
+    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
+    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f), vec2(120.0f, 30.0f), "Effects", 18.0f);
+    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f), 1.0f);
     effectsSlider->onValueChanged.AddListener([panel](float v) { panel->SetEffectsVolume(v); });
+    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
+    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
 
     Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
     auto* box = Widget(s, "DeselectToggle", t, vec2(0.5f), vec2(0.0f, -15.0f), vec2(28.0f, 28.0f));

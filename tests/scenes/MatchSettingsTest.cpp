@@ -13,6 +13,7 @@
 #include "hud/Audio.h"
 #include "hud/MainCanvasController.h"
 #include "hud/SettingsPanel.h"
+#include "progress/PlayerPrefsManager.h"
 #include "progress/PrefsFixture.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -63,6 +64,22 @@ TEST_F(MatchSettingsTest, HudSettingsButtonOpensThePanelAndCloseShutsIt) {
     h().Click(Middle(*h().Find("SettingsButton")));
     h().Flush();
     EXPECT_TRUE(window->activeInHierarchy());
+
+    // The controls are bound: the side switch, a volume's off button, the save button.
+    auto click = [&](const char* name) {
+        h().Click(Middle(window->transform().Find(name)->gameObject()));
+        h().Flush();
+    };
+    click("LeftRightToggle");
+    EXPECT_EQ(Panel()->leftRightToggleValue(), 0);
+    EXPECT_EQ(Panel()->leftRightToggleImage->anchoredPosition(), engine::vec2(-25.0f, 0.0f));
+    click("MusicOff");
+    EXPECT_FLOAT_EQ(Panel()->musicSlider->value(), 0.0f);
+    EXPECT_FALSE(StaticInformation::Music()->audioSource()->isPlaying());
+    EXPECT_FALSE(OnDisk().HasKey(Global::PlayerPrefsManager::LeftRightDeselectButton));
+    click("Save");
+    EXPECT_EQ(OnDisk().GetInt(Global::PlayerPrefsManager::LeftRightDeselectButton, -1), 0);
+    EXPECT_FLOAT_EQ(OnDisk().GetFloat(Global::PlayerPrefsManager::MusicVolume, -1.0f), 0.0f);
 
     h().Click(Middle(window->transform().Find("Close")->gameObject()));
     h().Flush();
