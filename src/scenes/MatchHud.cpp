@@ -68,15 +68,22 @@ engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Trans
 }
 
 // A bar: a dark background, a fill area whose "Fill" image the slider stretches, no handle.
-engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill) {
+// A bar: a dark track and a fill that the slider stretches, no handle. The overlay's rect is the authored
+// 50 x 20 (health) or 80 x 30 (capture) units; the visible bar is a slim band across its middle, so that
+// the bars of neighbouring pieces do not cover each other or the figures.
+engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill, vec2 band) {
     return {name, [=](engine::Scene& s, engine::Transform* parent) {
                 auto* root = s.CreateGameObject(name, parent);
-                auto* rect = RectTransform::Of(*root);
-                rect->sizeDelta = size;
-                auto* back = Stretch(s, "Background", &root->transform())->gameObject().AddComponent<engine::Image>();
-                back->color = vec4(0.08f, 0.08f, 0.1f, 0.75f);
+                RectTransform::Of(*root)->sizeDelta = size;
+                auto inBand = [&](RectTransform* r) {
+                    r->anchorMin = vec2(0.5f) - band * 0.5f;
+                    r->anchorMax = vec2(0.5f) + band * 0.5f;
+                    return r;
+                };
+                auto* back = inBand(Stretch(s, "Background", &root->transform()))->gameObject().AddComponent<engine::Image>();
+                back->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
                 back->raycastTarget = false;
-                auto* area = Stretch(s, "Fill Area", &root->transform());
+                auto* area = inBand(Stretch(s, "Fill Area", &root->transform()));
                 auto* fillRect = Stretch(s, "Fill", &area->transform());
                 auto* image = fillRect->gameObject().AddComponent<engine::Image>();
                 image->color = fill;
@@ -377,8 +384,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
 
     gm.mainCanvasController = controller;
     gm.minimapUIController = minimap;
-    gm.healthBarTemplate = SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f));
-    gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f));
+    gm.healthBarTemplate = SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f));
+    gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f));
     gm.eliminationTextTemplate = EliminationTextTemplate();
     gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 4.0f, 0.0f);
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 7.0f, 45.0f);
