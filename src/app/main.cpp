@@ -1,4 +1,6 @@
 // The command line → the App: a windowed game, or a headless match that prints its report.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/render/Screenshot.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/HeadlessMatch.h"
@@ -118,6 +121,20 @@ int RunWindowed(const Options& o) {
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
+    if (o.screenshot) {
+        // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
+        const int frames = std::max(1, static_cast<int>(std::lround(o.screenshotAt / engine::App::kHeadlessFrame)));
+        int frame = 0;
+        bool written = false;
+        app.afterRender = [&] {
+            if (++frame != frames) return;
+            engine::Screenshot::Capture(*o.screenshot, app.width(), app.height());
+            written = true;
+        };
+        app.RunFrames(frames);
+        if (!written) throw engine::Error("the game quit before the screenshot was taken");
+        return 0;
+    }
     app.Run();
     return 0;
 }

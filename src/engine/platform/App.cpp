@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UiPainter.h"
 
@@ -45,14 +46,13 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
     _loop.inputHook = [this] { PumpEvents(); };
-    _loop.renderHook = [this] {
-        glViewport(0, 0, _width, _height);
-        glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
+    // Every camera's picture, then the UI over it.
+    _renderer = std::make_unique<GlRenderer>();
+    _loop.renderHook = [this] { _renderer->Render(_width, _height); };
     // The UI over the cameras' picture, after the overlay pass has queued its drawing.
     _painter = std::make_unique<UiPainter>();
     _loop.overlayHook = [this] { _painter->Paint(GUI::drawList()); };
+    _painter->textureHandle = [this](const std::shared_ptr<Texture>& t) { return _renderer->textures().Handle(t); };
 
     // Without a device the silent back end stays: the sources keep the same state either way.
     if (auto sound = MixerAudioBackend::Open()) {
@@ -66,6 +66,7 @@ App::~App() {
     SceneManager::UnloadAll();
     if (_sound) AudioBackend::Install(nullptr);
     _painter.reset();
+    _renderer.reset();
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
     if (!_options.headless) SDL_Quit();

@@ -9,6 +9,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class GlRenderer;
 class UiPainter;
 
 struct AppOptions {
@@ -35,6 +36,8 @@ public:
     bool headless() const { return _options.headless; }
     SDL_Window* window() const { return _window; }
     void* glContext() const { return _gl; }
+    // The cameras' renderer; null headless.
+    GlRenderer* renderer() const { return _renderer.get(); }
     // The UI painter of a windowed run; null headless.
     UiPainter* painter() const { return _painter.get(); }
     int width() const { return _width; }
@@ -59,6 +62,7 @@ private:
     AppOptions _options;
     FrameLoop _loop;
     SDL_Window* _window = nullptr;
+    std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<UiPainter> _painter;
     bool _sound = false;  // a device back end is installed
     void* _gl = nullptr;

@@ -1,0 +1,94 @@
+#include "engine/render/FrameTarget.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Error.h"
+
+namespace engine {
+
+FrameTarget::~FrameTarget() { Free(); }
+
+void FrameTarget::Free() {
+    if (_canvas) glDeleteFramebuffers(1, &_canvas);
+    if (_canvasColor) glDeleteRenderbuffers(1, &_canvasColor);
+    if (_canvasDepth) glDeleteRenderbuffers(1, &_canvasDepth);
+    if (_resolved) glDeleteFramebuffers(1, &_resolved);
+    if (_resolvedColor) glDeleteTextures(1, &_resolvedColor);
+    _canvas = _canvasColor = _canvasDepth = _resolved = _resolvedColor = 0;
+}
+
+void FrameTarget::Ensure(int width, int height, int samples) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (_canvas && width == _width && height == _height && samples == _samples) return;
+    Free();
+    _width = width;
+    _height = height;
+    _samples = samples;
+
+    glGenTextures(1, &_resolvedColor);
+    glBindTexture(GL_TEXTURE_2D, _resolvedColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_resolved);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolved);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolvedColor, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw Error("the resolve framebuffer is incomplete");
+
+    glGenRenderbuffers(1, &_canvasColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _canvasColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_canvasDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _canvasDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &_canvas);
+    glBindFramebuffer(GL_FRAMEBUFFER, _canvas);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _canvasColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _canvasDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw Error("the screen framebuffer is incomplete (" + std::to_string(samples) + " samples)");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTarget::BindCanvas() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _canvas);
+    glViewport(0, 0, _width, _height);
+}
+
+void FrameTarget::Resolve() const {
+    glDisable(GL_SCISSOR_TEST);  // blits are scissored
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _canvas);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void FrameTarget::PresentTo(uint32_t framebuffer) const {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+std::vector<uint8_t> FrameTarget::ReadResolved() const {
+    std::vector<uint8_t> out(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    if (!_resolved) return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,490 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AppServices.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessPass.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowUnit = 1;  // texture unit of the shadow map; unit 0 is the material's texture
+
+const char* KindDefine(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Lit: return "SHADE_LIT";
+        case ShaderKind::Unlit: return "SHADE_UNLIT";
+        case ShaderKind::Selection: return "SHADE_SELECTION";
+        case ShaderKind::Dissolve: return "SHADE_DISSOLVE";
+        case ShaderKind::Transparent: return "SHADE_TRANSPARENT";
+    }
+    return "SHADE_LIT";
+}
+
+// The six planes of a view-projection's frustum (Gribb and Hartmann), normals inwards.
+struct Frustum {
+    std::array<vec4, 6> planes;
+    explicit Frustum(const mat4& m) {
+        const vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    }
+    bool Overlaps(const Bounds& b) const {
+        for (const vec4& p : planes) {
+            const vec3 n(p);
+            const float reach = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + reach < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+int QualitySamples() {
+    const int q = AppServices::GetQualityLevel();
+    return q <= 0 ? 0 : (q == 1 ? 2 : 4);
+}
+
+int QualityShadowSize() { return AppServices::GetQualityLevel() <= 0 ? 1024 : 2048; }
+
+void SetViewport(const Rect& r) {
+    const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    const std::string surfaceVs = Shaders::SurfaceVertex();
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve,
+                            ShaderKind::Transparent}) {
+        const std::vector<std::string> defines{KindDefine(kind)};
+        _surface[static_cast<size_t>(kind)] = std::make_unique<GlProgram>(
+            std::string("surface ") + KindDefine(kind),
+            Shaders::Compose(_dialect, Shaders::Stage::Vertex, surfaceVs, defines),
+            Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::SurfaceFragment(), defines));
+    }
+    _depth = std::make_unique<GlProgram>("shadow depth",
+                                         Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::DepthVertex()),
+                                         Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::DepthFragment()));
+    _post = std::make_unique<PostProcessPass>(_dialect);
+    _trailMesh = std::make_unique<GpuMesh>();
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+GlRenderer::~GlRenderer() {
+    if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+}
+
+GlProgram& GlRenderer::Surface(ShaderKind kind) { return *_surface[static_cast<size_t>(kind)]; }
+
+void GlRenderer::Render(int width, int height) {
+    _stats = RenderStats{};
+    ++_frames;
+    if (_frames % 30 == 0) {
+        _meshes.Collect();
+        _textures.Collect();
+    }
+
+    // 1. Gather.
+    Gather();
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    const Camera* view = Camera::main();
+    if (!view || std::find(cameras.begin(), cameras.end(), view) == cameras.end())
+        view = cameras.empty() ? nullptr : cameras.front();
+
+    // 2. Shadows.
+    ShadowPass(view);
+
+    // 3. Cameras, the screen's onto the multisampled canvas.
+    const int samples = settings.msaaSamples >= 0 ? settings.msaaSamples : QualitySamples();
+    _frame.Ensure(width, height, samples);
+    _frame.BindCanvas();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const vec4& empty = settings.emptyScreenColor;
+    glClearColor(empty.r, empty.g, empty.b, empty.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const PostProcessProfile look = PostProcessVolume::BlendActive();
+    const bool post = PostProcessPass::Changes(look);
+    for (Camera* camera : cameras) {
+        if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0)) continue;
+        CameraPass(*camera, width, height);
+        if (camera == view && post && !camera->targetTexture) {
+            _frame.Resolve();
+            _frame.BindCanvas();
+            _post->Draw(look, _frame.resolvedTexture(), vec2(static_cast<float>(width), static_cast<float>(height)),
+                        camera->pixelRect());
+            ++_stats.drawCalls;
+            _stats.triangles += 1;
+        }
+    }
+
+    // 4. Present, and leave the state as the UI painter expects it.
+    _frame.Resolve();
+    _frame.PresentTo(0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glViewport(0, 0, width, height);
+}
+
+void GlRenderer::Gather() {
+    _items.clear();
+    _trails.clear();
+    _light = nullptr;
+    const int dissolveId = Material::PropertyToID("_Dissolve");
+    const int scaleId = Material::PropertyToID("_DissolveScale");
+    for (Scene* scene : SceneManager::runningScenes()) {
+        if (!_light)
+            for (const Light* l : scene->FindObjectsOfType<Light>())
+                if (l->enabled()) {
+                    _light = l;
+                    break;
+                }
+        for (Renderer* r : scene->FindObjectsOfType<Renderer>()) {
+            if (!r->enabled()) continue;
+            if (auto* trail = dynamic_cast<const TrailRenderer*>(r)) {
+                _trails.push_back(trail);
+                continue;
+            }
+            auto* mr = dynamic_cast<MeshRenderer*>(r);
+            if (!mr) continue;
+            GpuMesh* mesh = _meshes.Get(mr->mesh);
+            if (!mesh) continue;
+            const Material* m = mr->sharedMaterial.get();
+            Item item;
+            item.mesh = mesh;
+            item.kind = m ? m->shader : ShaderKind::Lit;
+            item.texture = m ? _textures.Handle(m->mainTexture) : 0;
+            item.layer = mr->gameObject().layer;
+            item.castShadows = mr->castShadows && item.kind != ShaderKind::Transparent;
+            const float dissolve = item.kind == ShaderKind::Dissolve && m ? m->GetFloat(dissolveId) : 0.0f;
+            if (dissolve >= 1.0f) continue;  // wholly cut away
+            const float scale = m && m->HasFloat(scaleId) ? m->GetFloat(scaleId) : settings.dissolveNoiseScale;
+            item.instance.model = mr->transform().localToWorldMatrix();
+            item.instance.color = m ? m->color : vec4(1.0f);
+            item.instance.params = vec4(dissolve, mr->receiveShadows ? 1.0f : 0.0f, scale, 0.0f);
+            item.bounds = mesh->bounds().Transformed(item.instance.model);
+            _items.push_back(item);
+        }
+    }
+}
+
+void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(GpuInstance);
+    // A fresh store each pass, so that the driver need not wait for the last pass's draws.
+    _instanceCapacity = std::max(_instanceCapacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(GpuInstance)),
+                        instances.data());
+}
+
+void GlRenderer::ShadowPass(const Camera* view) {
+    _shadowsOn = false;
+    if (!_light || _light->shadows == Light::Shadows::None || _light->shadowStrength <= 0.0f || !view) return;
+
+    // Casters the view's culling mask lets through; everything lit bounds the map.
+    Bounds scene;
+    bool any = false;
+    std::vector<const Item*> casters;
+    for (const Item& item : _items) {
+        if (!view->Sees(item.layer) || item.kind == ShaderKind::Transparent) continue;
+        if (!any) scene = item.bounds;
+        else scene.Encapsulate(item.bounds);
+        any = true;
+        if (item.castShadows) casters.push_back(&item);
+    }
+    if (!any || casters.empty()) return;
+
+    std::array<vec3, 8> frustum;
+    const float zs[2] = {view->nearClipPlane, view->farClipPlane};
+    const vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 4; ++k)
+            frustum[static_cast<size_t>(z * 4 + k)] = view->ViewportToWorldPoint(vec3(corners[k], zs[z]));
+    const int size = settings.shadowMapSize > 0 ? settings.shadowMapSize : QualityShadowSize();
+    _shadowFit = ShadowMap::FitLight(_light->direction(), frustum, scene, size);
+
+    // One instanced draw per mesh: every shader kind writes depth the same way.
+    std::vector<Batch> batches;
+    std::map<GpuMesh*, size_t> byMesh;
+    std::vector<std::vector<const Item*>> members;
+    const Frustum lightFrustum(_shadowFit.viewProj);
+    for (const Item* item : casters) {
+        if (!lightFrustum.Overlaps(item->bounds)) continue;
+        auto [it, added] = byMesh.emplace(item->mesh, batches.size());
+        if (added) {
+            batches.push_back({item->mesh, ShaderKind::Lit, 0, 0, 0});
+            members.emplace_back();
+        }
+        members[it->second].push_back(item);
+    }
+    std::vector<GpuInstance> instances;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        batches[b].first = instances.size();
+        batches[b].count = static_cast<int>(members[b].size());
+        for (const Item* item : members[b]) instances.push_back(item->instance);
+    }
+
+    _shadow.Begin(size);
+    _shadowsOn = true;
+    UploadInstances(instances);
+    _depth->Use();
+    _depth->Set("uViewProj", _shadowFit.viewProj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both sides: thin parts (rings, pads) cast too; the slope-scaled offset keeps the surfaces clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (const Batch& b : batches) {
+        b.mesh->BindInstances(_instanceBuffer, b.first * sizeof(GpuInstance));
+        b.mesh->DrawInstanced(b.count);
+        ++_stats.drawCalls;
+        ++_stats.shadowDrawCalls;
+        _stats.triangles += b.mesh->triangleCount() * b.count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::UseSurface(ShaderKind kind, const Camera& camera) {
+    GlProgram& p = Surface(kind);
+    p.Use();
+    p.Set("uViewProj", camera.projectionMatrix() * camera.viewMatrix());
+    const vec3 lightDir = _light ? glm::normalize(_light->direction()) : vec3(0, -1, 0);
+    const vec3 lightColor = _light && _light->enabled() ? vec3(_light->color) * _light->intensity * settings.sunScale : vec3(0.0f);
+    p.Set("uLightDir", lightDir);
+    p.Set("uLightColor", lightColor);
+    p.Set("uSkyAmbient", settings.skyAmbient);
+    p.Set("uGroundAmbient", settings.groundAmbient);
+    p.Set("uCameraPos", camera.transform().position());
+    p.Set("uCameraForward", camera.transform().forward());
+    p.Set("uOrthographic", camera.orthographic ? 1 : 0);
+    p.Set("uEdgeColor", settings.dissolveEdgeColor);
+    p.Set("uMainTex", 0);
+    p.Set("uShadowMap", kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, _shadowsOn ? _shadow.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (_shadowsOn) {
+        const float strength = std::clamp(_light->shadowStrength, 0.0f, 1.0f);
+        const float soft = _light->shadows == Light::Shadows::Soft ? 1.0f : 0.0f;
+        p.Set("uLightViewProj", _shadowFit.viewProj);
+        p.Set("uShadow", vec4(strength, _shadowFit.texelWorld, soft, 0.0004f));
+    } else {
+        p.Set("uShadow", vec4(0.0f));
+    }
+}
+
+void GlRenderer::CameraPass(Camera& camera, int width, int height) {
+    ++_stats.cameras;
+    Rect viewport = camera.pixelRect();
+    if (camera.targetTexture) {
+        _textures.BindTarget(camera.targetTexture);
+    } else {
+        _frame.BindCanvas();
+        // The screen is the window's framebuffer, whatever Input reports as its size.
+        const vec2 screen = camera.targetSize();
+        if (screen.x > 0.0f && screen.y > 0.0f && (screen.x != static_cast<float>(width) || screen.y != static_cast<float>(height))) {
+            const float sx = static_cast<float>(width) / screen.x, sy = static_cast<float>(height) / screen.y;
+            viewport = Rect(viewport.x * sx, viewport.y * sy, viewport.width * sx, viewport.height * sy);
+        }
+    }
+    if (viewport.width < 1.0f || viewport.height < 1.0f) return;
+    SetViewport(viewport);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::SolidColor: {
+            const vec4& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+
+    // Opaque batches in the order their first renderer was made, grouped by shader kind.
+    const Frustum frustum(camera.projectionMatrix() * camera.viewMatrix());
+    std::vector<Batch> opaque;
+    std::vector<std::vector<const Item*>> members;
+    std::map<std::tuple<GpuMesh*, ShaderKind, uint32_t>, size_t> index;
+    std::vector<std::pair<float, const Item*>> transparent;
+    const vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+    for (const Item& item : _items) {
+        if (!camera.Sees(item.layer) || !frustum.Overlaps(item.bounds)) continue;
+        if (item.kind == ShaderKind::Transparent) {
+            transparent.emplace_back(glm::dot(item.bounds.center - eye, forward), &item);
+            continue;
+        }
+        auto [it, added] = index.emplace(std::make_tuple(item.mesh, item.kind, item.texture), opaque.size());
+        if (added) {
+            opaque.push_back({item.mesh, item.kind, item.texture, 0, 0});
+            members.emplace_back();
+        }
+        members[it->second].push_back(&item);
+    }
+    std::vector<size_t> order(opaque.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return opaque[a].kind < opaque[b].kind; });
+
+    // Far to near; neighbours that share a mesh still draw as one.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    std::vector<GpuInstance> instances;
+    std::vector<Batch> batches;
+    for (size_t i : order) {
+        Batch b = opaque[i];
+        b.first = instances.size();
+        b.count = static_cast<int>(members[i].size());
+        for (const Item* item : members[i]) instances.push_back(item->instance);
+        batches.push_back(b);
+    }
+    const size_t opaqueCount = batches.size();
+    for (const auto& [depth, item] : transparent) {
+        if (batches.size() > opaqueCount && batches.back().mesh == item->mesh && batches.back().texture == item->texture) {
+            ++batches.back().count;
+        } else {
+            batches.push_back({item->mesh, ShaderKind::Transparent, item->texture, instances.size(), 1});
+        }
+        instances.push_back(item->instance);
+    }
+    UploadInstances(instances);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // clockwise front faces in the left-handed world
+    glDisable(GL_BLEND);
+    DrawBatches(std::vector<Batch>(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(opaqueCount)),
+                camera);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawTrails(camera);
+    if (batches.size() > opaqueCount) {
+        UploadInstances(instances);
+        DrawBatches(std::vector<Batch>(batches.begin() + static_cast<std::ptrdiff_t>(opaqueCount), batches.end()),
+                    camera);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Camera& camera) {
+    int program = -1;
+    for (const Batch& b : batches) {
+        if (static_cast<int>(b.kind) != program) {
+            UseSurface(b.kind, camera);
+            program = static_cast<int>(b.kind);
+        }
+        Surface(b.kind).Set("uHasTexture", b.texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        b.mesh->BindInstances(_instanceBuffer, b.first * sizeof(GpuInstance));
+        b.mesh->DrawInstanced(b.count);
+        ++_stats.drawCalls;
+        _stats.instances += b.count;
+        _stats.triangles += b.mesh->triangleCount() * b.count;
+    }
+}
+
+void GlRenderer::DrawTrails(const Camera& camera) {
+    std::vector<GpuVertex> vertices;
+    std::vector<uint32_t> indices;
+    const float now = Time::time();
+    const vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+    struct Node {
+        vec3 p;
+        float age;
+    };
+    std::vector<Node> nodes;
+    for (const TrailRenderer* trail : _trails) {
+        if (!camera.Sees(trail->gameObject().layer)) continue;
+        // Newest first: the object itself, then the recorded points back to the tail.
+        nodes.clear();
+        const vec3 head = trail->transform().position();
+        const auto& points = trail->points();
+        if (trail->emitting && (points.empty() || glm::length(head - points.back().position) > 1e-4f)) nodes.push_back({head, 0.0f});
+        for (auto it = points.rbegin(); it != points.rend(); ++it) nodes.push_back({it->position, now - it->time});
+        if (nodes.size() < 2) continue;
+        float total = 0.0f;
+        for (size_t i = 1; i < nodes.size(); ++i) total += glm::length(nodes[i].p - nodes[i - 1].p);
+        if (total <= 1e-6f) continue;
+
+        const vec4 tint = trail->sharedMaterial ? trail->sharedMaterial->color : vec4(1.0f);
+        const float life = std::max(trail->time, 1e-3f);
+        float along = 0.0f;
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (i > 0) along += glm::length(nodes[i].p - nodes[i - 1].p);
+            const vec3 tangent = nodes[std::min(i + 1, nodes.size() - 1)].p - nodes[i > 0 ? i - 1 : 0].p;
+            const vec3 toEye = camera.orthographic ? -forward : eye - nodes[i].p;
+            vec3 side = glm::cross(tangent, toEye);
+            const float len = glm::length(side);
+            side = len > 1e-8f ? side / len : vec3(0.0f);
+            const float fraction = along / total;
+            const float half = trail->WidthAt(fraction) * 0.5f;
+            const float age = math::Clamp01(nodes[i].age / life);
+            vec4 color = glm::mix(trail->startColor, trail->endColor, fraction) * tint;
+            color.a *= 1.0f - age;
+            vertices.push_back({nodes[i].p - side * half, vec3(0.0f), color, vec2(fraction, 0.0f)});
+            vertices.push_back({nodes[i].p + side * half, vec3(0.0f), color, vec2(fraction, 1.0f)});
+            if (i > 0) {
+                const uint32_t a = base + static_cast<uint32_t>(2 * (i - 1));
+                indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+            }
+        }
+    }
+    if (indices.empty()) return;
+    _trailMesh->Upload(vertices, indices, true);
+    const GpuInstance identity{mat4(1.0f), vec4(1.0f), vec4(0.0f)};
+    UploadInstances({identity});
+    UseSurface(ShaderKind::Transparent, camera);
+    Surface(ShaderKind::Transparent).Set("uHasTexture", 0);
+    glDisable(GL_CULL_FACE);  // a ribbon has no back
+    _trailMesh->BindInstances(_instanceBuffer, 0);
+    _trailMesh->DrawInstanced(1);
+    glEnable(GL_CULL_FACE);
+    ++_stats.drawCalls;
+    _stats.triangles += _trailMesh->triangleCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/GpuTextures.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
+
+namespace engine {
+
+class Camera;
+class GlProgram;
+class Light;
+class PostProcessPass;
+class TrailRenderer;
+
+// The OpenGL back end: draws every enabled camera of the running scenes, in ascending depth, into the
+// window or into its render texture.
+//   in:  the scenes' cameras, the first directional light, mesh and trail renderers, post-processing
+//        volumes; a current GL 3.3 core or GLES 3.0 context.
+//   out: the frame in the window's framebuffer (the UI painter draws over it); stats().
+// One frame, in order:
+//   1  gather      enabled renderers with their GPU meshes, world matrices and instance data
+//   2  shadows     the light's depth pass, fitted to what the main camera sees
+//   3  cameras     per camera: clear, opaque batches (one instanced draw per mesh and shader kind),
+//                  trails, then transparent ones back to front; after the main camera, its post-processing
+//   4  present     the multisampled screen canvas resolved into the window
+class GlRenderer {
+public:
+    struct Settings {
+        // In linear light: a face the sun does not reach shows its colour at about (ambient)^(1/2.2).
+        vec3 skyAmbient{0.34f, 0.36f, 0.40f};     // light from above on faces turned away from the sun
+        vec3 groundAmbient{0.20f, 0.19f, 0.18f};  // and from below
+        float sunScale = 0.80f;                   // the light's colour and intensity are scaled by this
+        vec3 dissolveEdgeColor{1.6f, 0.75f, 0.25f};
+        float dissolveNoiseScale = 24.0f;         // noise cells per object unit, unless "_DissolveScale" says
+        int msaaSamples = -1;                     // screen multisampling; -1: from the quality level
+        int shadowMapSize = -1;                   // texels; -1: from the quality level
+        vec4 emptyScreenColor{0.1f, 0.12f, 0.16f, 1.0f};  // where no camera draws
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Renders one frame into the window's framebuffer of width x height pixels.
+    void Render(int width, int height);
+
+    const RenderStats& stats() const { return _stats; }
+    // The last frame's screen picture (before the UI), RGBA8 rows from the bottom up.
+    std::vector<uint8_t> ReadScreen() const { return _frame.ReadResolved(); }
+    GpuTextures& textures() { return _textures; }
+    GpuMeshCache& meshes() { return _meshes; }
+    GlslDialect dialect() const { return _dialect; }
+
+    Settings settings;
+
+private:
+    struct Item {
+        GpuMesh* mesh;
+        ShaderKind kind;
+        uint32_t texture;
+        int layer;
+        bool castShadows;
+        Bounds bounds;
+        GpuInstance instance;
+    };
+    struct Batch {
+        GpuMesh* mesh;
+        ShaderKind kind;
+        uint32_t texture;
+        size_t first;  // into the pass's instances
+        int count;
+    };
+
+    void Gather();
+    void ShadowPass(const Camera* view);
+    void CameraPass(Camera& camera, int width, int height);
+    void DrawBatches(const std::vector<Batch>& batches, const Camera& camera);
+    void DrawTrails(const Camera& camera);
+    void UseSurface(ShaderKind kind, const Camera& camera);
+    void UploadInstances(const std::vector<GpuInstance>& instances);
+    GlProgram& Surface(ShaderKind kind);
+
+    GlslDialect _dialect;
+    std::array<std::unique_ptr<GlProgram>, 5> _surface;  // by ShaderKind
+    std::unique_ptr<GlProgram> _depth;
+    std::unique_ptr<PostProcessPass> _post;
+    GpuMeshCache _meshes;
+    GpuTextures _textures;
+    ShadowMap _shadow;
+    FrameTarget _frame;
+    std::unique_ptr<GpuMesh> _trailMesh;
+    uint32_t _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;
+
+    // This frame.
+    std::vector<Item> _items;
+    std::vector<const TrailRenderer*> _trails;
+    const Light* _light = nullptr;
+    bool _shadowsOn = false;
+    ShadowMap::Fit _shadowFit;
+    RenderStats _stats;
+    uint64_t _frames = 0;
+};
+
+}  // namespace engine

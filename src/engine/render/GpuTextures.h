@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+class RenderTexture;
+
+// The GL side of textures: images uploaded from their pixels, and render textures as framebuffers with
+// a colour texture (and a depth buffer when asked). Each texture's GL name is kept in its nativeHandle,
+// which the UI painter draws with (a RawImage of a camera's picture). Needs a current GL context.
+class GpuTextures {
+public:
+    GpuTextures() = default;
+    ~GpuTextures();
+    GpuTextures(const GpuTextures&) = delete;
+    GpuTextures& operator=(const GpuTextures&) = delete;
+
+    // The texture's GL name: a render texture's colour, or an image uploaded again whenever its revision
+    // changed. 0 for an image without pixels.
+    uint32_t Handle(const std::shared_ptr<Texture>& texture);
+    // Binds the render texture's framebuffer for drawing, (re)made at its current size; returns its name.
+    uint32_t BindTarget(const std::shared_ptr<RenderTexture>& target);
+    // The render texture's pixels, RGBA8 rows from the bottom up (empty before it was ever drawn to).
+    std::vector<uint8_t> ReadPixels(const std::shared_ptr<RenderTexture>& target);
+    // Frees the GL objects of textures that are gone.
+    void Collect();
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> texture;
+        uint64_t revision = 0;
+        int width = 0, height = 0;
+        bool depth = false;
+        uint32_t color = 0;
+        uint32_t depthBuffer = 0;
+        uint32_t framebuffer = 0;
+    };
+    Entry& Find(const std::shared_ptr<Texture>& texture);
+    static void Free(Entry& e);
+
+    std::unordered_map<const Texture*, Entry> _entries;
+};
+
+}  // namespace engine
