@@ -40,7 +40,8 @@ void SettingsPanel::Start() {
 }
 
 void SettingsPanel::Update() {
-    if (engine::Input::GetKeyDown(SDLK_ESCAPE)) ToggleWindow();
+    // Android's back key arrives as AC_BACK.
+    if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) ToggleWindow();
 }
 
 void SettingsPanel::ToggleWindow() {

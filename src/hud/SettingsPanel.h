@@ -22,8 +22,8 @@ namespace PlayScene {
 
 // Music and effects volumes, the on-screen deselect button (on or off, left or right), saving, and
 // the way back to the start screen. Sits on an object that stays active, so the deselect button's side
-// is applied when the scene starts even while the window itself is hidden; Escape shows or hides the
-// window.
+// is applied when the scene starts even while the window itself is hidden; Escape (or Android's back
+// key) shows or hides the window.
 class SettingsPanel : public engine::Component {
 public:
     static constexpr float MaxMusicValue = 0.8f;

@@ -209,14 +209,19 @@ TEST_F(SettingsPanelTest, PanelWithoutAudioOrToggleKeepsItsAuthoredControls) {
     EXPECT_EQ(StaticInformation::DeselectButton(), 0);
 }
 
-TEST_F(SettingsPanelTest, EscapeShowsAndHidesTheWindow) {
-    Enter("Map0");
-    EXPECT_FALSE(parts.window->activeSelf());
-    PressEscape();
-    EXPECT_TRUE(parts.window->activeSelf());
-    h().Step(2);
-    EXPECT_TRUE(parts.window->activeSelf());  // one press, one switch
-    PressEscape();
+TEST_F(SettingsPanelTest, EscapeOrBackShowsAndHidesTheWindow) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SCOPED_TRACE(key);
+        Enter("Map0");
+        EXPECT_FALSE(parts.window->activeSelf());
+        PressKey(key);
+        EXPECT_TRUE(parts.window->activeSelf());
+        h().Step(2);
+        EXPECT_TRUE(parts.window->activeSelf());  // one press, one switch
+        PressKey(key);
+        EXPECT_FALSE(parts.window->activeSelf());
+    }
+    PressKey(SDLK_SPACE);
     EXPECT_FALSE(parts.window->activeSelf());
 }
 

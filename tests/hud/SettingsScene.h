@@ -147,13 +147,13 @@ protected:
         h().Step(2);
     }
 
-    // The next frame sees Escape pressed.
-    void PressEscape() {
-        h().app().loop().inputHook = [] {
+    // The next frame sees the key pressed.
+    void PressKey(SDL_Keycode key) {
+        h().app().loop().inputHook = [key] {
             engine::Input::BeginFrame();
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.sym = key;
             engine::Input::HandleEvent(e);
         };
         h().Step();
