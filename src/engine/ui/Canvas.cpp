@@ -10,6 +10,18 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+// Every canvas in creation order: the painter and the event system ask for them every frame, and a
+// scan of all components would cost more than the whole match.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
 
 vec2 Canvas::screenSize() const { return Input::screenSize(); }
 
@@ -64,9 +76,12 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 std::vector<Canvas*> Canvas::DrawOrder() {
     std::vector<Canvas*> out;
-    for (Scene* s : SceneManager::runningScenes())
-        for (Canvas* c : s->FindObjectsOfType<Canvas>())
-            if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    const auto scenes = SceneManager::runningScenes();
+    for (Canvas* c : Registry()) {
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
+        if (std::find(scenes.begin(), scenes.end(), &c->scene()) == scenes.end()) continue;
+        if (c->isRootCanvas()) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

@@ -35,6 +35,9 @@ public:
     // Every active, enabled root canvas of the running scenes, bottom first.
     static std::vector<Canvas*> DrawOrder();
 
+    Canvas();
+    ~Canvas() override;
+
 private:
     friend class RectTransform;
     void DriveRoot(RectTransform& rt) const;

@@ -30,8 +30,13 @@ RectTransform* RectTransform::Of(GameObject& object) {
 }
 
 RectTransform* RectTransform::parentRect() const {
+    // Layout asks this of every node every frame; the answer only changes when the parent does.
     const Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (p != _parentFor || (p && !_parentRect)) {
+        _parentFor = p;
+        _parentRect = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    }
+    return _parentRect.get();
 }
 
 Canvas* RectTransform::rootCanvas() const {
@@ -55,7 +60,11 @@ vec2 RectTransform::ReferencePoint(const Rect& parent) const {
 }
 
 void RectTransform::SyncSelf() {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    if (!_canvasLooked) {
+        _canvas = GetComponent<Canvas>();
+        _canvasLooked = true;
+    }
+    if (auto* canvas = _canvas.get(); canvas && canvas->isRootCanvas()) {
         canvas->DriveRoot(*this);
         return;
     }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
 
@@ -65,6 +66,11 @@ private:
     vec2 _anchoredPosition{0.0f};
     vec2 _written{0.0f};  // the local position last written; anything else came from outside
     bool _placed = false;
+    // Looked up once: whether this node carries a canvas, and the parent's rect for the current parent.
+    Ref<Canvas> _canvas;
+    bool _canvasLooked = false;
+    mutable const Transform* _parentFor = nullptr;
+    mutable Ref<RectTransform> _parentRect;
 };
 
 }  // namespace engine
