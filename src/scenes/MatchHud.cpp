@@ -193,19 +193,6 @@ void BuildGameOver(engine::Scene& s, PlayScene::GameManager& gm, engine::PostPro
     gm.gameOverCanvas = canvas;
 }
 
-
-// The effects mixer asset: every sound effect routes through its master group, whose level follows the
-// exposed "MasterVol". One per run, shared by all scenes, like any asset.
-std::shared_ptr<engine::AudioMixer> EffectsMixer() {
-    static const auto mixer = [] {
-        auto m = engine::AudioMixer::Create("Effects");
-        m->ExposeParameter("MasterVol", 0.0f);
-        m->master()->volumeParameter = "MasterVol";
-        return m;
-    }();
-    return mixer;
-}
-
 // The music player template: a looping tune; the player starts it itself.
 engine::Prefab MusicPlayerTemplate() {
     return {"Music", [](engine::Scene& s, engine::Transform* parent) {
@@ -265,8 +252,8 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
                    PlayScene::GameManager& gm) {
     auto* manager = s.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>();
     manager->audioTemplate = MusicPlayerTemplate();
-    manager->effectsMixer = EffectsMixer();
-    const auto effects = EffectsMixer()->master();
+    manager->effectsMixer = MatchHud::EffectsMixer();
+    const auto effects = MatchHud::EffectsMixer()->master();
     if (auto* source = hud.GetComponent<engine::AudioSource>()) source->outputAudioMixerGroup = effects;
     if (auto* over = gm.gameOverCanvas.get()) {
         if (auto* win = over->audioWin.get()) win->outputAudioMixerGroup = effects;
@@ -343,6 +330,16 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
 }
 
 }  // namespace
+
+std::shared_ptr<engine::AudioMixer> MatchHud::EffectsMixer() {
+    static const auto mixer = [] {
+        auto m = engine::AudioMixer::Create("Effects");
+        m->ExposeParameter("MasterVol", 0.0f);
+        m->master()->volumeParameter = "MasterVol";
+        return m;
+    }();
+    return mixer;
+}
 
 void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     auto* volumeObject = s.CreateGameObject("Post-processing");
