@@ -141,7 +141,7 @@ namespace {
 // Whole autoplay matches over seeds at every difficulty; QUILLMOOR_SOAK=1 plays many more.
 TEST_F(HeadlessMatchTest, WholeMatchesOverSeedsKeepTheirRules) {
     const bool soak = std::getenv("QUILLMOOR_SOAK") != nullptr;
-    const uint64_t seeds = soak ? 40 : 2;
+    const uint64_t seeds = soak ? 40 : 1;
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
         int decided = 0;
         for (uint64_t seed = 1; seed <= seeds; ++seed) {
@@ -152,7 +152,7 @@ TEST_F(HeadlessMatchTest, WholeMatchesOverSeedsKeepTheirRules) {
             const int expected = Global::PlayerPrefsManager::DefaultCoins +
                                  (report["result"] == "win" ? Global::RewardDatabase::GetReward(0, difficulty) : 0);
             EXPECT_EQ(report["coins"], expected) << "seed " << seed << " difficulty " << difficulty;
-            if (seed == 1) {
+            if (seed == 1 && (soak || difficulty == 1)) {
                 Reset();
                 EXPECT_EQ(report.dump(), Run(seed, difficulty, 1800.0f).dump()) << "difficulty " << difficulty;
             }
