@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "control/InputFactory.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -117,6 +118,7 @@ int RunWindowed(const Options& o) {
     options.width = o.width;
     options.height = o.height;
     engine::App app(options);
+    if (o.touch) Controller::InputFactory::UseTouchOnDesktop();
     engine::Random::InitState(o.seed);
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;

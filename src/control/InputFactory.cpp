@@ -1,8 +1,9 @@
 #include "control/InputFactory.h"
 
+#include "control/AndroidInput.h"
 #include "control/PcInputController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 #include "match/GameManager.h"
 
@@ -10,7 +11,7 @@ namespace Controller {
 
 void InputFactory::Awake() {
     InputController* controller = nullptr;
-    if (engine::AppServices::isAndroid()) {
+    if (engine::AppServices::isAndroid() || touchOnDesktop) {
         controller = AddTouchController();
     } else {
         controller = gameObject().AddComponent<PcInputController>();
@@ -22,14 +23,16 @@ void InputFactory::Awake() {
 }
 
 InputController* InputFactory::AddTouchController() {
-    // The touch controller is not part of the build yet; until it is, touch platforms get the mouse
-    // controller with the touch textures, so the scene still has its one controller.
-    engine::Log::Warn("InputFactory: no touch controller in this build; using the mouse controller");
-    InputController* controller = gameObject().AddComponent<PcInputController>();
+    InputController* controller = gameObject().AddComponent<AndroidInput>();
     controller->SetDoubleTapTexture(doubleTapTexture);
     controller->SetTrailTemplate(trailTemplate);
     controller->SetSelectionTexture(selectionTextureAndroid);
     return controller;
+}
+
+void InputFactory::UseTouchOnDesktop() {
+    touchOnDesktop = true;
+    engine::Input::SetMouseAsTouch(true);
 }
 
 }  // namespace Controller

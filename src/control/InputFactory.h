@@ -19,7 +19,7 @@ namespace Controller {
 class InputController;
 
 // At scene creation puts the platform's input controller on its own object and hands it its authored
-// values: the touch controller on Android, the mouse controller everywhere else.
+// values: the touch controller on Android (or for touch play on a desktop), the mouse controller elsewhere.
 class InputFactory : public engine::Component {
 public:
     engine::Ref<PlayScene::GameManager> gM;
@@ -30,6 +30,10 @@ public:
     engine::Ref<engine::GameObject> deselectButton;
 
     engine::Ref<InputController> _inputController;
+
+    // Touch play on a desktop (the program's --touch): the touch controller, with the mouse as a finger.
+    static inline bool touchOnDesktop = false;
+    static void UseTouchOnDesktop();
 
     void Awake() override;
 

@@ -15,6 +15,9 @@ struct State {
     std::vector<Touch> touches;
     std::set<int> keysDown, keysHeld;
     vec2 screen{800.0f, 450.0f};
+    // Fingers that went down and up since the last frame: they end on the next one.
+    std::set<int> pendingEnd;
+    bool mouseAsTouch = false;
 };
 
 State& S() {
@@ -32,6 +35,46 @@ int ButtonIndex(uint8_t sdlButton) {
 }
 
 bool Valid(int b) { return b >= 0 && b < 3; }
+
+Touch* FindTouch(int id) {
+    auto& t = S().touches;
+    auto it = std::find_if(t.begin(), t.end(), [&](const Touch& touch) { return touch.fingerId == id; });
+    return it == t.end() ? nullptr : &*it;
+}
+
+bool Down(const Touch* t) { return t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled; }
+
+void FingerDown(int id, const vec2& p) {
+    auto& s = S();
+    if (Touch* t = FindTouch(id)) {
+        // Down again before its end was seen: it simply goes on.
+        if (s.pendingEnd.erase(id) > 0) {
+            t->deltaPosition += p - t->position;
+            t->position = p;
+        }
+        return;
+    }
+    s.touches.push_back({id, TouchPhase::Began, p, vec2(0.0f)});
+}
+
+void FingerMove(int id, const vec2& p, bool up) {
+    auto& s = S();
+    Touch* t = FindTouch(id);
+    if (!Down(t) || s.pendingEnd.count(id) > 0) return;
+    t->deltaPosition += p - t->position;
+    t->position = p;
+    if (up && t->phase == TouchPhase::Began)
+        s.pendingEnd.insert(id);  // so that its press is not lost
+    else if (up)
+        t->phase = TouchPhase::Ended;
+    else if (t->phase != TouchPhase::Began)
+        t->phase = TouchPhase::Moved;
+}
+
+bool CtrlHeld() { return S().keysHeld.count(SDLK_LCTRL) > 0 || S().keysHeld.count(SDLK_RCTRL) > 0; }
+bool IsCtrl(int key) { return key == SDLK_LCTRL || key == SDLK_RCTRL; }
+vec2 Mirror(const vec2& p) { return S().screen - p; }
+bool MouseFingerDown() { return Down(FindTouch(Input::kMouseFingerId)) && S().pendingEnd.count(Input::kMouseFingerId) == 0; }
 
 }  // namespace
 
@@ -67,10 +110,14 @@ void Input::BeginFrame() {
     // Ended touches leave; the others are stationary until an event says otherwise.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = s.pendingEnd.count(t.fingerId) > 0 ? TouchPhase::Ended : TouchPhase::Stationary;
         t.deltaPosition = vec2(0.0f);
     }
+    s.pendingEnd.clear();
 }
+
+void Input::SetMouseAsTouch(bool on) { S().mouseAsTouch = on; }
+bool Input::mouseAsTouch() { return S().mouseAsTouch; }
 
 void Input::HandleEvent(const SDL_Event& e) {
     auto& s = S();
@@ -81,6 +128,17 @@ void Input::HandleEvent(const SDL_Event& e) {
             const int b = ButtonIndex(e.button.button);
             if (b < 0) break;
             const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+            s.mouse = vec2(static_cast<float>(e.button.x), s.screen.y - static_cast<float>(e.button.y));
+            if (s.mouseAsTouch && b == 0) {
+                if (pressed) {
+                    FingerDown(kMouseFingerId, s.mouse);
+                    if (CtrlHeld()) FingerDown(kMirrorFingerId, Mirror(s.mouse));
+                } else {
+                    FingerMove(kMouseFingerId, s.mouse, true);
+                    FingerMove(kMirrorFingerId, Mirror(s.mouse), true);
+                }
+                break;
+            }
             if (pressed) {
                 s.down[b] = true;
                 s.held[b] = true;
@@ -88,12 +146,15 @@ void Input::HandleEvent(const SDL_Event& e) {
                 s.up[b] = true;
                 s.held[b] = false;
             }
-            s.mouse = vec2(static_cast<float>(e.button.x), s.screen.y - static_cast<float>(e.button.y));
             break;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             s.mouse = vec2(static_cast<float>(e.motion.x), s.screen.y - static_cast<float>(e.motion.y));
+            if (s.mouseAsTouch) {
+                FingerMove(kMouseFingerId, s.mouse, false);
+                FingerMove(kMirrorFingerId, Mirror(s.mouse), false);
+            }
             break;
         case SDL_MOUSEWHEEL:
             s.wheel += e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
@@ -101,27 +162,24 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) s.keysDown.insert(e.key.keysym.sym);
             s.keysHeld.insert(e.key.keysym.sym);
+            // Ctrl while the mouse finger is down puts the mirrored finger down beside it.
+            if (s.mouseAsTouch && IsCtrl(e.key.keysym.sym) && MouseFingerDown())
+                FingerDown(kMirrorFingerId, Mirror(s.mouse));
             break;
         case SDL_KEYUP:
             s.keysHeld.erase(e.key.keysym.sym);
+            if (s.mouseAsTouch && IsCtrl(e.key.keysym.sym) && !CtrlHeld())
+                FingerMove(kMirrorFingerId, Mirror(s.mouse), true);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const int id = static_cast<int>(e.tfinger.fingerId);
             const vec2 p(e.tfinger.x * s.screen.x, (1.0f - e.tfinger.y) * s.screen.y);
-            auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
-            if (e.type == SDL_FINGERDOWN) {
-                if (it == s.touches.end()) s.touches.push_back({id, TouchPhase::Began, p, vec2(0.0f)});
-                break;
-            }
-            if (it == s.touches.end()) break;
-            it->deltaPosition += p - it->position;
-            it->position = p;
-            if (e.type == SDL_FINGERUP)
-                it->phase = TouchPhase::Ended;
-            else if (it->phase != TouchPhase::Began)
-                it->phase = TouchPhase::Moved;
+            if (e.type == SDL_FINGERDOWN)
+                FingerDown(id, p);
+            else
+                FingerMove(id, p, e.type == SDL_FINGERUP);
             break;
         }
         default: break;

@@ -47,8 +47,17 @@ public:
     static void Apply(const Frame& frame);
 
     // The SDL source: BeginFrame clears per-frame edges, HandleEvent folds in each event.
+    // A finger that goes down and up between two frames is seen as began in one frame and ended in the next.
     static void BeginFrame();
     static void HandleEvent(const SDL_Event& event);
+
+    // Touch play without a touch screen: the primary mouse button drives one finger, and Ctrl held while
+    // it is down adds a second finger mirrored around the window's centre, so two-finger gestures can be
+    // made with one hand. The primary button itself then reads as never pressed; real fingers still work.
+    static constexpr int kMouseFingerId = -100;
+    static constexpr int kMirrorFingerId = -101;
+    static void SetMouseAsTouch(bool on);
+    static bool mouseAsTouch();
 
     static void Reset();
 };
