@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "mapgen/GenerateMapHexagon.h"
@@ -127,6 +128,17 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     factory->selectionTextureAndroid = SelectionImage("Selection circle", true, engine::vec4(0.55f, 0.95f, 0.6f, 0.3f));
     factory->doubleTapTexture = SelectionImage("Double tap circle", true, engine::vec4(1.0f, 1.0f, 1.0f, 0.3f));
     factory->deselectButton = MatchHud::BuildDeselectButton(scene);
+    factory->trailTemplate = {"Trail", [](engine::Scene& s, engine::Transform* parent) {
+                                  auto* root = s.CreateGameObject("Trail", parent);
+                                  auto* trail = root->AddComponent<engine::TrailRenderer>();
+                                  trail->time = 0.6f;
+                                  trail->startWidth = 0.08f;
+                                  trail->endWidth = 0.02f;
+                                  trail->startColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.9f);
+                                  trail->endColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.0f);
+                                  trail->minVertexDistance = 0.05f;
+                                  return root;
+                              }};
 }
 
 engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance, const vec3& position,
