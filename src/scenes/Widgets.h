@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+// The few widget shapes the authored screens are made of, in canvas units of the 800 x 450 reference.
+namespace scenes::widgets {
+
+// A widget object under `parent`, anchored at `anchor` with its pivot there, offset and sized.
+engine::RectTransform* Widget(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                              engine::vec2 anchor, engine::vec2 position, engine::vec2 size);
+// Fills its parent completely.
+engine::RectTransform* Stretch(engine::Scene& scene, const std::string& name, engine::Transform* parent);
+// White outlined text that lets the pointer through.
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform* parent, engine::vec2 anchor,
+                    engine::vec2 position, engine::vec2 size, const std::string& text, float fontSize);
+// A light button of 150 x 40 with a dark label, centred on `position`.
+engine::Button* MenuButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                           engine::vec2 position, const std::string& label);
+
+}  // namespace scenes::widgets
