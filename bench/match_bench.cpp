@@ -58,6 +58,7 @@ public:
         for (int i = 0; i < 200; ++i) Frame();
     }
     void Frame() { _app->Frame(engine::Time::fixedDeltaTime); }
+    double navSeconds() const { return _gm->scene().System<engine::NavWorld>().stepSeconds(); }
     int pieces() const {
         int n = 0;
         for (auto* group : _gm->allianceGroups) n += static_cast<int>(group->GetAllPieces().size());
@@ -74,6 +75,7 @@ void BM_MatchStepAgainstNavigation(benchmark::State& state) {
     FullMatch match(agents);
     bench::NavScenario crowd(agents);
     double matchSeconds = 0.0, navSeconds = 0.0;
+    const double matchNavBefore = match.navSeconds();
     int minPieces = agents, steps = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -86,9 +88,14 @@ void BM_MatchStepAgainstNavigation(benchmark::State& state) {
         minPieces = std::min(minPieces, match.pieces());
         ++steps;
     }
+    // The match's crowd fights in clusters, so its own navigation costs more than the even bare crowd's;
+    // the game's logic is what the match step spends beyond its own navigation.
+    const double matchNav = match.navSeconds() - matchNavBefore;
     state.counters["match_us"] = 1e6 * matchSeconds / steps;
     state.counters["nav_us"] = 1e6 * navSeconds / steps;
+    state.counters["match_nav_us"] = 1e6 * matchNav / steps;
     state.counters["ratio"] = matchSeconds / navSeconds;
+    state.counters["logic_per_own_nav"] = (matchSeconds - matchNav) / matchNav;
     state.counters["pieces_min"] = minPieces;
 }
 BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(1500)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,10 +60,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The default per-step callbacks only note that they are not overridden, so that the frame loop stops
+    // calling them: most components listen to one step or none.
+    virtual void FixedUpdate() { _idle |= kIdleFixed; }
+    virtual void Update() { _idle |= kIdleUpdate; }
+    virtual void LateUpdate() { _idle |= kIdleLate; }
+    virtual void OnGUI() { _idle |= kIdleGui; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -85,7 +88,10 @@ private:
     void ResumeRoutines();
     void UpdateActivation();  // sends OnEnable/OnDisable when the effective state changes
 
+    static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4, kIdleGui = 8;
+
     GameObject* _gameObject = nullptr;
+    uint8_t _idle = 0;  // the per-step callbacks found not overridden
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

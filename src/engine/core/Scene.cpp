@@ -95,11 +95,6 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
                      [](const SystemEntry& a, const SystemEntry& b) { return a.system->order() < b.system->order(); });
 }
 
-template <class Fn>
-void Scene::Dispatch(Fn&& fn) {
-    DispatchIf([](Component*) { return true; }, fn);
-}
-
 template <class Wants, class Fn>
 void Scene::DispatchIf(Wants&& wants, Fn&& fn) {
     // Components added during the pass wait for their Start.
@@ -122,7 +117,8 @@ void Scene::RunStart() {
 }
 
 void Scene::RunFixedUpdate() {
-    Dispatch([](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleFixed); },
+               [](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
     for (auto& s : _systems) {
         try {
             s.system->AfterFixedUpdate(*this);
@@ -143,7 +139,8 @@ void Scene::RunBeforeUpdate() {
 }
 
 void Scene::RunUpdate() {
-    Dispatch([](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
+    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleUpdate); },
+               [](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
     DispatchIf([](Component* c) { return !c->_invokes.empty(); },
                [](Component* c) { Guarded(c, "Invoke", [&] { c->RunDueInvokes(); }); });
     DispatchIf([](Component* c) { return !c->_routines.empty(); },
@@ -151,11 +148,13 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunLateUpdate() {
-    Dispatch([](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleLate); },
+               [](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
 }
 
 void Scene::RunOnGUI() {
-    Dispatch([](Component* c) { Guarded(c, "OnGUI", [&] { c->OnGUI(); }); });
+    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleGui); },
+               [](Component* c) { Guarded(c, "OnGUI", [&] { c->OnGUI(); }); });
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
@@ -190,6 +189,7 @@ void Scene::MarkDestroyed(GameObject* object) {
     }
     object->_destroyed = true;
     object->MarkRemoved();
+    _removals = true;
     for (Transform* child : object->transform().children()) MarkDestroyed(&child->gameObject());
 }
 
@@ -214,12 +214,15 @@ void Scene::RemoveDestroyed() {
             c->StopAllRoutines();
             c->CancelInvoke();
             c->MarkRemoved();
+            _removals = true;
         }
         auto objects = std::move(_pendingDestroy);
         _pendingDestroy.clear();
         for (GameObject* o : objects) MarkDestroyed(o);
     }
 
+    if (!_removals) return;
+    _removals = false;
     // Drop dead components from the dispatch list, then free dead objects and components.
     std::erase_if(_components, [](Component* c) { return c->_destroyed; });
     std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });

@@ -109,8 +109,6 @@ private:
     void AwakenPending();
     void MarkDestroyed(GameObject* object);
     void RemoveDestroyed();
-    template <class Fn>
-    void Dispatch(Fn&& fn);
     template <class Wants, class Fn>
     void DispatchIf(Wants&& wants, Fn&& fn);
 
@@ -124,6 +122,7 @@ private:
     std::vector<SystemEntry> _systems;
     int _buildDepth = 0;
     bool _tearingDown = false;
+    bool _removals = false;  // something was marked removed since the last compaction
 };
 
 }  // namespace engine

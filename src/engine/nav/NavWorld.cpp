@@ -1,5 +1,7 @@
 #include "engine/nav/NavWorld.h"
 
+#include <chrono>
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -362,7 +364,11 @@ bool NavWorld::Warp(NavAgent& a, const vec3& position) {
 
 // --- The step ---------------------------------------------------------------------------------------
 
-void NavWorld::AfterFixedUpdate(Scene&) { Step(Time::fixedDeltaTime); }
+void NavWorld::AfterFixedUpdate(Scene&) {
+    const auto start = std::chrono::steady_clock::now();
+    Step(Time::fixedDeltaTime);
+    _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 float NavWorld::MeasureRemaining(NavAgent& a, dtCrowdAgent& ag) {
     const vec3 pos = V(ag.npos);

@@ -50,6 +50,8 @@ public:
     // Enabled agents, in the order they joined.
     const std::vector<NavAgent*>& agents() const { return _agents; }
     int capacity() const { return _capacity; }
+    // Wall seconds spent in the fixed steps' crowd updates so far: what benchmarks set the game against.
+    double stepSeconds() const { return _stepSeconds; }
     dtCrowd* crowd() const { return _crowd; }
 
 private:
@@ -95,6 +97,7 @@ private:
     std::vector<Body> _bodies;
     std::vector<int> _cellHead;
     std::vector<int> _cellNext;
+    double _stepSeconds = 0.0;
 };
 
 }  // namespace engine
