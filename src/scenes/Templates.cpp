@@ -1,7 +1,10 @@
 #include "scenes/Templates.h"
 
+#include "art/Figure.h"
+#include "art/Outposts.h"
 #include "art/Shapes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Error.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -35,7 +38,11 @@ void SetShape(engine::MeshCollider& collider, const engine::Mesh& mesh) {
 engine::Prefab Templates::Piece(const Shop::ShopItem& skin) {
     const float maxHealth = skin.maxHealth;
     const float attackDamage = skin.attackDamage;
-    const std::string style = skin.figureStyle;
+    const auto parsed = art::Figure::StyleFromName(skin.figureStyle);
+    if (!parsed)
+        throw engine::Error("skin " + skin.code + ": figureStyle \"" + skin.figureStyle +
+                            "\" is none of classic, knight, robot, ninja, wizard, viking");
+    const art::FigureStyle style = *parsed;
     return {"Piece " + skin.code, [=](engine::Scene& scene, engine::Transform* parent) {
                 const auto& assets = MatchAssets::Get();
                 auto* root = scene.CreateGameObject("Piece", parent);
@@ -52,20 +59,16 @@ engine::Prefab Templates::Piece(const Shop::ShopItem& skin) {
                 collider->height = kFigureHeight;
                 collider->center = engine::vec3(0, kFigureHeight * 0.5f, 0);
 
-                auto* body = scene.CreateGameObject("Body", &root->transform());
-                auto* renderer = body->AddComponent<engine::MeshRenderer>();
-                renderer->mesh = art::Capsule(kFigureRadius * 0.8f, kFigureHeight, 10, 3);
-                renderer->sharedMaterial = assets.bodies->materials.front().material;
-                body->transform().SetLocalPosition(engine::vec3(0, kFigureHeight * 0.5f, 0));
+                const art::FigureParts figure =
+                    art::Figure::Build(scene, root->transform(), style, assets.bodies->materials.front().material);
 
                 auto* piece = root->AddComponent<PlayScene::Piece>();
                 piece->maxHealth = maxHealth;
                 piece->attackDamage = attackDamage;
                 piece->selectedMaterial = assets.selected;
                 piece->characterMaterialDatabase = assets.bodies;
-                piece->meshRenderer = renderer;
+                piece->meshRenderer = figure.body;
                 piece->agent = agent;
-                (void)style;
                 return root;
             }};
 }
@@ -76,7 +79,7 @@ engine::Prefab Templates::Outpost() {
                 auto* root = scene.CreateGameObject("Outpost", parent);
                 root->layer = engine::LayerMask::NameToLayer("Outpost");
                 auto* renderer = root->AddComponent<engine::MeshRenderer>();
-                renderer->mesh = art::Cylinder(kTowerRadius, 0.0f, kTowerHeight, 8);
+                renderer->mesh = art::OutpostTower();
                 renderer->sharedMaterial = assets.outpost[6];
                 auto* solid = root->AddComponent<engine::MeshCollider>();
                 SetShape(*solid, *art::Cylinder(kTowerRadius, 0.0f, kTowerHeight, 8));
@@ -89,7 +92,7 @@ engine::Prefab Templates::Outpost() {
 
                 auto* pad = scene.CreateGameObject("Capture area", &root->transform());
                 auto* padRenderer = pad->AddComponent<engine::MeshRenderer>();
-                padRenderer->mesh = art::Ring(kCaptureRadius - 0.04f, kCaptureRadius, 0.005f, 24);
+                padRenderer->mesh = art::OutpostPad(kCaptureRadius);
                 padRenderer->sharedMaterial = assets.boardEdge;
 
                 auto* outpost = root->AddComponent<PlayScene::Outpost>();
@@ -103,7 +106,7 @@ engine::Prefab Templates::MoveMark() {
     return {"Mark", [](engine::Scene& scene, engine::Transform* parent) {
                 auto* root = scene.CreateGameObject("Mark", parent);
                 auto* renderer = root->AddComponent<engine::MeshRenderer>();
-                renderer->mesh = art::Ring(0.06f, 0.1f, 0.01f, 16);
+                renderer->mesh = art::MoveMark();
                 renderer->sharedMaterial = MatchAssets::Get().mark;
                 return root;
             }};
