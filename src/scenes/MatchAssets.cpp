@@ -18,7 +18,11 @@ MatchAssets Create() {
         const std::string name = PlayScene::AllianceName(alliance);
         a.base[k] = Make((name + " base").c_str(), art::palette::Alliance(k));
         a.outpost[k] = Make((name + " outpost").c_str(), k == 6 ? art::palette::kNeutralOutpost : art::palette::AllianceDark(k));
-        if (k < 6) a.bodies->materials.push_back({alliance, Make((name + " body").c_str(), art::palette::Alliance(k))});
+        if (k < 6) {
+            a.bodies->materials.push_back({alliance, Make((name + " body").c_str(), art::palette::Alliance(k))});
+            const engine::vec4 pale = glm::mix(art::palette::Alliance(k), engine::vec4(1.0f), 0.55f);
+            a.pad[k] = Make((name + " pad").c_str(), engine::vec4(glm::vec3(pale), 1.0f));
+        }
     }
     a.selected = Make("selected", art::palette::kSelection, engine::ShaderKind::Selection);
     a.death = Make("death", engine::vec4(0.2f, 0.2f, 0.22f, 1.0f), engine::ShaderKind::Dissolve);

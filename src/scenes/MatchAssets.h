@@ -12,6 +12,7 @@ namespace scenes {
 struct MatchAssets {
     std::array<std::shared_ptr<engine::Material>, 7> base;     // by alliance number; Neutral last
     std::array<std::shared_ptr<engine::Material>, 7> outpost;  // by alliance number; Neutral last
+    std::array<std::shared_ptr<engine::Material>, 6> pad;      // the base's floor: a pale tint, so its pieces stand out
     std::shared_ptr<PlayScene::CharacterMaterialDatabase> bodies;
     std::shared_ptr<engine::Material> selected;
     std::shared_ptr<engine::Material> death;

@@ -153,7 +153,7 @@ engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance
     auto* pad = scene.CreateGameObject("Pad", &base->transform());
     auto* renderer = pad->AddComponent<engine::MeshRenderer>();
     renderer->mesh = art::Prism(art::RegularPolygon(6, kBaseRadius + 0.1f, 30.0f), 0.0f, 0.012f);
-    renderer->sharedMaterial = assets.base[static_cast<int>(alliance)];
+    renderer->sharedMaterial = assets.pad[static_cast<int>(alliance)];
     return base;
 }
 
