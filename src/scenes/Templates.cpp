@@ -4,6 +4,9 @@
 #include "art/Outposts.h"
 #include "art/Shapes.h"
 #include "engine/audio/AudioSource.h"
+#include "scenes/MatchHud.h"
+#include "engine/audio/AudioMixer.h"
+#include "art/Sounds.h"
 #include "engine/core/Error.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -31,6 +34,12 @@ constexpr float kCaptureRadius = 0.45f;
 
 }  // namespace
 
+// One synthesized clip for every piece of the run.
+static const std::shared_ptr<engine::AudioClip>& PunchClip() {
+    static const auto clip = art::sounds::Punch();
+    return clip;
+}
+
 void SetShape(engine::MeshCollider& collider, const engine::Mesh& mesh) {
     collider.SetMesh(mesh.positions, mesh.indices);
 }
@@ -53,7 +62,11 @@ engine::Prefab Templates::Piece(const Shop::ShopItem& skin) {
                 agent->radius = kFigureRadius;
                 agent->height = kFigureHeight;
                 root->AddComponent<engine::Animator>();
-                root->AddComponent<engine::AudioSource>()->playOnAwake = false;
+                // The punch sound, turned by the effects volume.
+                auto* punch = root->AddComponent<engine::AudioSource>();
+                punch->playOnAwake = false;
+                punch->clip = PunchClip();
+                punch->outputAudioMixerGroup = MatchHud::EffectsMixer()->master();
                 auto* collider = root->AddComponent<engine::CapsuleCollider>();
                 collider->radius = kFigureRadius;
                 collider->height = kFigureHeight;
