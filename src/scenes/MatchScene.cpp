@@ -36,6 +36,8 @@ using engine::vec2;
 using engine::vec3;
 
 constexpr float kBaseRadius = 0.75f;  // the spawn area: a square of 1 x 1 around the base fits inside
+// The board keeps no outpost this close to a base centre, so that towers and capture pads stay off the floor.
+constexpr float kBaseClearance = 1.25f;
 
 std::vector<vec2> Outline(const MapInfo& map) {
     switch (map.layout) {
@@ -174,10 +176,10 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
 
     auto* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));
-    auto* light = sun->AddComponent<engine::Light>();
+    sun->AddComponent<engine::Light>();
 
     const auto outline = Outline(map);
-    const auto cut = art::CutBoard(outline, map.bases, kBaseRadius);
+    const auto cut = art::CutBoard(outline, map.bases, kBaseClearance);
     auto* board = BuildBoard(scene, map, cut, outline);
 
     auto* cameraObject = scene.CreateGameObject("Main Camera");
