@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -229,11 +230,40 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const vec3& center, float rad
 std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
     std::vector<Pair> pairs;
     std::vector<Collider*> touching;
+    std::vector<Collider*> candidates;
     for (Collider* trigger : _colliders) {
         if (!trigger->isTrigger) continue;
         touching.clear();
         Touching query(trigger->_object.get(), touching);
-        _bullet->world.contactTest(trigger->_object.get(), query);
+        const btCollisionObject* self = trigger->_object.get();
+        const btCollisionShape* selfShape = self->getCollisionShape();
+        if (selfShape->isConvex()) {
+            // Two convex shapes only need GJK's yes or no; a full contact test would also solve for
+            // the penetration depth that nobody reads. Anything else goes through the contact test.
+            candidates.clear();
+            btVector3 lo, hi;
+            selfShape->getAabb(self->getWorldTransform(), lo, hi);
+            BoxCandidates box(candidates);
+            _bullet->broadphase.aabbTest(lo, hi, box);
+            for (Collider* other : candidates) {
+                if (!query.needsCollision(other->_object->getBroadphaseHandle())) continue;
+                const btCollisionObject* o = other->_object.get();
+                if (!o->getCollisionShape()->isConvex()) {
+                    _bullet->world.contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(o), query);
+                    continue;
+                }
+                const auto* a = static_cast<const btConvexShape*>(selfShape);
+                const auto* b = static_cast<const btConvexShape*>(o->getCollisionShape());
+                btGjkEpaSolver2::sResults result;
+                const bool apart = btGjkEpaSolver2::Distance(a, self->getWorldTransform(), b, o->getWorldTransform(),
+                                                             btVector3(1, 0, 0), result);
+                if (!apart || result.distance <= a->getMargin() + b->getMargin()) touching.push_back(other);
+            }
+            std::sort(touching.begin(), touching.end(), [](const Collider* x, const Collider* y) { return x->id() < y->id(); });
+            touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+        } else {
+            _bullet->world.contactTest(const_cast<btCollisionObject*>(self), query);
+        }
         for (Collider* other : touching) {
             Collider* a = trigger->id() < other->id() ? trigger : other;
             Collider* b = a == trigger ? other : trigger;
