@@ -20,33 +20,28 @@ void GenerateMapHexagon::Generate() {
     _boardCollider = &OutpostPlacement::BoardCollider(*this, gM, boardObject);
     const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
 
-    // Each try costs at most one ray cast; a board that cannot hold its outposts ends with an error
-    // instead of drawing for ever.
-    int64_t triesSincePlacement = 0;
-    while (static_cast<int32_t>(_outpostCoords.size()) < numberOfOutposts) {
-        if (triesSincePlacement == MaxTriesPerOutpost)
-            OutpostPlacement::GiveUp(*this, numberOfOutposts, _outpostCoords.size(), MaxTriesPerOutpost);
-        ++triesSincePlacement;
-
+    // Each try costs at most one ray cast.
+    const auto placed = [&] { return _outpostCoords.size(); };
+    OutpostPlacement::PlaceUntil(*this, numberOfOutposts, MaxTriesPerOutpost, placed, [&] {
         BoardLayout::Cell cell;
         cell.i = BoardLayout::DrawIndex(engine::Random::value(), HexagonLattice::Span);
         cell.j = BoardLayout::DrawIndex(engine::Random::value(), HexagonLattice::Span);
         const engine::vec3 p = HexagonLattice::CellCentre(cell);
 
         const auto& sector = BoardLayout::SectorForIndex(HexagonLattice::Sectors, _outpostCoords.size());
-        if (!BoardLayout::InSector(BoardLayout::HorizontalAngle(p), sector)) continue;
-        if (HasNeighbor(cell)) continue;
-        if (!OutpostPlacement::BoardBelow(*_boardCollider, BoardLayout::OutwardTestPoint(p))) continue;
-        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), p) != _outpostCoords.end()) continue;
-        if (!BoardLayout::ClearOfBases(p, bases)) continue;
-        if (generateAroundCenter && !BoardLayout::WithinRadius(p)) continue;
+        if (!BoardLayout::InSector(BoardLayout::HorizontalAngle(p), sector)) return false;
+        if (HasNeighbor(cell)) return false;
+        if (!OutpostPlacement::BoardBelow(*_boardCollider, BoardLayout::OutwardTestPoint(p))) return false;
+        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), p) != _outpostCoords.end()) return false;
+        if (!BoardLayout::ClearOfBases(p, bases)) return false;
+        if (generateAroundCenter && !BoardLayout::WithinRadius(p)) return false;
 
         _outpostCoords.push_back(p);
         Outpost& outpost = OutpostPlacement::Clone(*this, *gM, p);
         _allPos.push_back(cell);
         OutpostPlacement::RegisterWithMinimap(*gM, outpost);
-        triesSincePlacement = 0;
-    }
+        return true;
+    });
 }
 
 std::vector<Outpost*> GenerateMapHexagon::GETOutposts() { return gameObject().GetComponentsInChildren<Outpost>(); }

@@ -38,31 +38,27 @@ void GenerateMapSquare::Generate() {
 
     const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
 
-    int64_t triesSincePlacement = 0;
-    while (static_cast<int32_t>(_outpostCoords.size()) < numberOfOutposts) {
-        if (triesSincePlacement == MaxTriesPerOutpost)
-            OutpostPlacement::GiveUp(*this, numberOfOutposts, _outpostCoords.size(), MaxTriesPerOutpost);
-        ++triesSincePlacement;
-
+    const auto placed = [&] { return _outpostCoords.size(); };
+    OutpostPlacement::PlaceUntil(*this, numberOfOutposts, MaxTriesPerOutpost, placed, [&] {
         const float r1 = engine::Random::value();
         const float r2 = engine::Random::value();
         const engine::vec3 q = boxMin + engine::vec3(size.x * r1, 0.0f, size.z * r2);
         const engine::vec3 c = SquareGrid::CellCentre(q);
 
         const auto& sector = BoardLayout::SectorForIndex(SquareGrid::Sectors, _outpostCoords.size());
-        if (!BoardLayout::InSector(BoardLayout::HorizontalAngle(c), sector)) continue;
-        if (!OutpostPlacement::BoardBelow(*_boardCollider, c + engine::vec3(0.0f, 5.0f, 0.0f))) continue;
-        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), c) != _outpostCoords.end()) continue;
+        if (!BoardLayout::InSector(BoardLayout::HorizontalAngle(c), sector)) return false;
+        if (!OutpostPlacement::BoardBelow(*_boardCollider, c + engine::vec3(0.0f, 5.0f, 0.0f))) return false;
+        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), c) != _outpostCoords.end()) return false;
         // Only a base standing exactly on a cell centre blocks it; the board's hole under a base does the rest.
-        if (std::find(bases.begin(), bases.end(), c) != bases.end()) continue;
-        if (SquareGrid::HasNeighbor(_outpostCoords, c)) continue;
-        if (generateAroundCenter && !BoardLayout::WithinRadius(c)) continue;
+        if (std::find(bases.begin(), bases.end(), c) != bases.end()) return false;
+        if (SquareGrid::HasNeighbor(_outpostCoords, c)) return false;
+        if (generateAroundCenter && !BoardLayout::WithinRadius(c)) return false;
 
         _outpostCoords.push_back(c);
         Outpost& outpost = OutpostPlacement::Clone(*this, *gM, c);
         OutpostPlacement::RegisterWithMinimap(*gM, outpost);
-        triesSincePlacement = 0;
-    }
+        return true;
+    });
 }
 
 std::vector<Outpost*> GenerateMapSquare::GETOutposts() { return gameObject().GetComponentsInChildren<Outpost>(); }

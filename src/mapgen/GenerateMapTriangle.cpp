@@ -20,24 +20,20 @@ void GenerateMapTriangle::Generate() {
     _boardCollider = &OutpostPlacement::BoardCollider(*this, gM, boardObject);
     const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
 
-    int64_t triesSincePlacement = 0;
-    while (static_cast<int32_t>(_outpostCoords.size()) < numberOfOutposts) {
-        if (triesSincePlacement == MaxTriesPerOutpost)
-            OutpostPlacement::GiveUp(*this, numberOfOutposts, _outpostCoords.size(), MaxTriesPerOutpost);
-        ++triesSincePlacement;
-
+    const auto placed = [&] { return _outpostCoords.size(); };
+    OutpostPlacement::PlaceUntil(*this, numberOfOutposts, MaxTriesPerOutpost, placed, [&] {
         BoardLayout::Cell cell;
         cell.i = BoardLayout::DrawIndex(engine::Random::value(), TriangleLattice::Span);
         cell.j = BoardLayout::DrawIndex(engine::Random::value(), TriangleLattice::Span);
         const engine::vec3 p = TriangleLattice::CellCentre(cell);
 
         const auto& sector = BoardLayout::SectorForIndex(TriangleLattice::Sectors, _outpostCoords.size());
-        if (!BoardLayout::InSector(TriangleLattice::FullTurnAngle(p), sector)) continue;
-        if (HasNeighbor(cell)) continue;
-        if (!OutpostPlacement::BoardBelow(*_boardCollider, BoardLayout::OutwardTestPoint(p))) continue;
-        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), p) != _outpostCoords.end()) continue;
-        if (!BoardLayout::ClearOfBases(p, bases)) continue;
-        if (generateAroundCenter && !BoardLayout::WithinRadius(p)) continue;
+        if (!BoardLayout::InSector(TriangleLattice::FullTurnAngle(p), sector)) return false;
+        if (HasNeighbor(cell)) return false;
+        if (!OutpostPlacement::BoardBelow(*_boardCollider, BoardLayout::OutwardTestPoint(p))) return false;
+        if (std::find(_outpostCoords.begin(), _outpostCoords.end(), p) != _outpostCoords.end()) return false;
+        if (!BoardLayout::ClearOfBases(p, bases)) return false;
+        if (generateAroundCenter && !BoardLayout::WithinRadius(p)) return false;
 
         _outpostCoords.push_back(p);
         Outpost& outpost = OutpostPlacement::Clone(*this, *gM, p);
@@ -45,8 +41,8 @@ void GenerateMapTriangle::Generate() {
         // The turn flips the outpost onto the orientation of the odd cells.
         if (TriangleLattice::IsOdd(cell)) outpost.transform().Rotate(engine::vec3(0.0f, 0.0f, 180.0f));
         OutpostPlacement::RegisterWithMinimap(*gM, outpost);
-        triesSincePlacement = 0;
-    }
+        return true;
+    });
 }
 
 std::vector<Outpost*> GenerateMapTriangle::GETOutposts() { return gameObject().GetComponentsInChildren<Outpost>(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,17 @@ void RegisterWithMinimap(GameManager& gM, Outpost& outpost);
 
 // The error of a board that gave up: `tries` draws in a row placed nothing.
 [[noreturn]] void GiveUp(const engine::Component& generator, int32_t wanted, size_t placed, int64_t tries);
+
+// Makes tries until `wanted` outposts stand: `attempt` draws one candidate and returns whether it placed it.
+// A board on which `maxTries` tries in a row place nothing ends with GiveUp instead of drawing for ever.
+template <class Placed, class Attempt>
+void PlaceUntil(const engine::Component& generator, int32_t wanted, int64_t maxTries, Placed&& placed, Attempt&& attempt) {
+    int64_t triesSincePlacement = 0;
+    while (static_cast<int32_t>(placed()) < wanted) {
+        if (triesSincePlacement == maxTries) GiveUp(generator, wanted, placed(), maxTries);
+        ++triesSincePlacement;
+        if (attempt()) triesSincePlacement = 0;
+    }
+}
 
 }  // namespace PlayScene::OutpostPlacement
