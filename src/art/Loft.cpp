@@ -6,29 +6,6 @@
 namespace art {
 namespace {
 
-// A convex face wound so that its normal points along `outward`; slivers are dropped.
-void Face(engine::Mesh& m, std::vector<vec3> corners, vec4 color, vec3 outward) {
-    vec3 n(0.0f);
-    for (size_t k = 1; k + 1 < corners.size(); ++k) n += glm::cross(corners[k] - corners[0], corners[k + 1] - corners[0]);
-    if (glm::dot(n, n) < 1e-14f) return;
-    if (glm::dot(n, outward) < 0.0f) {
-        std::reverse(corners.begin(), corners.end());
-        n = -n;
-    }
-    n = glm::normalize(n);
-    const auto base = static_cast<uint32_t>(m.positions.size());
-    for (const vec3& c : corners) {
-        m.positions.push_back(c);
-        m.normals.push_back(n);
-        m.colors.push_back(color);
-    }
-    for (uint32_t k = 1; k + 1 < corners.size(); ++k) {
-        m.indices.push_back(base);
-        m.indices.push_back(base + k);
-        m.indices.push_back(base + k + 1);
-    }
-}
-
 bool Closed(const LoftRing& r) { return std::abs(r.scale.x) < 1e-6f && std::abs(r.scale.y) < 1e-6f; }
 
 }  // namespace

@@ -8,9 +8,18 @@ namespace {
 
 constexpr float kPi = engine::math::kPi;
 
-// One flat face: a convex polygon fanned from its first corner, wound so that its normal points along `outward`.
+MeshPtr Finish(MeshPtr m) {
+    m->RecalculateBounds();
+    m->MarkChanged();
+    return m;
+}
+
+}  // namespace
+
 void Face(engine::Mesh& m, std::vector<vec3> corners, vec4 color, vec3 outward) {
-    vec3 n = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    vec3 n(0.0f);
+    for (size_t k = 1; k + 1 < corners.size(); ++k) n += glm::cross(corners[k] - corners[0], corners[k + 1] - corners[0]);
+    if (glm::dot(n, n) < 1e-14f) return;
     if (glm::dot(n, outward) < 0.0f) {
         std::reverse(corners.begin(), corners.end());
         n = -n;
@@ -28,14 +37,6 @@ void Face(engine::Mesh& m, std::vector<vec3> corners, vec4 color, vec3 outward) 
         m.indices.push_back(base + k + 1);
     }
 }
-
-MeshPtr Finish(MeshPtr m) {
-    m->RecalculateBounds();
-    m->MarkChanged();
-    return m;
-}
-
-}  // namespace
 
 std::vector<vec2> RegularPolygon(int sides, float radius, float startDegrees) {
     std::vector<vec2> out;

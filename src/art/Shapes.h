@@ -13,6 +13,10 @@ using engine::vec3;
 using engine::vec4;
 using MeshPtr = std::shared_ptr<engine::Mesh>;
 
+// Appends one flat face: a convex polygon fanned from its first corner, wound so that its normal points
+// along `outward`, in one colour; a sliver with no area is dropped.
+void Face(engine::Mesh& m, std::vector<vec3> corners, vec4 color, vec3 outward);
+
 // A box centred on the origin.
 MeshPtr Box(vec3 size, vec4 color = vec4(1.0f));
 // An upright prism over a convex polygon in the x-z plane (counter-clockwise seen from above), from y0 to y1.
