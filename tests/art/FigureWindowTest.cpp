@@ -1,6 +1,8 @@
 // The figures drawn in a window (under Xvfb in CI): every style in every state, in its alliance colour.
 #include <gtest/gtest.h>
 
+#include "support/Window.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -39,18 +41,9 @@ const char* const kStates[] = {"Idle", "Walking", "Squatting", "Punching"};
 class FigureWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        engine::SceneManager::Reset();
-        engine::AppOptions options;
-        options.headless = false;
-        options.width = kWidth;
-        options.height = kHeight;
-        try {
-            _app = std::make_unique<engine::App>(options);
-        } catch (const engine::Error& e) {
-            GTEST_SKIP() << "no window: " << e.what();
-        }
-        _app->loop().Reset();
+        std::string why;
+        _app = support::OpenWindow(kWidth, kHeight, why);
+        if (!_app) GTEST_SKIP() << why;
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         engine::SceneManager::Register("Figures", [this](engine::Scene& scene) { Build(scene); });
         engine::SceneManager::LoadSceneImmediately("Figures");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Window.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -110,21 +112,9 @@ Camera* AddTopCamera(Scene& s, std::shared_ptr<RenderTexture> target, float half
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        SceneManager::Reset();
-        Time::Reset();
-        Random::InitState(1);
-        Input::Reset();
-        AppServices::Reset();
-        AppOptions options;
-        options.headless = false;
-        options.width = kSize;
-        options.height = kSize;
-        try {
-            app = std::make_unique<App>(options);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no window: " << e.what();
-        }
+        std::string why;
+        app = support::OpenWindow(kSize, kSize, why);
+        if (!app) GTEST_SKIP() << why;
         ASSERT_NE(app->renderer(), nullptr);
         app->renderer()->settings.msaaSamples = 0;  // exact pixels
         target = std::make_shared<RenderTexture>(kSize, kSize, "test target");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/Window.h"
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -211,21 +213,9 @@ protected:
     static constexpr int kWidth = 400, kHeight = 225;  // the canvas scale is 0.5
 
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real speaker from a test
-        SceneManager::Reset();
-        Time::Reset();
-        Random::InitState(1);
-        Input::Reset();
-        AppServices::Reset();
-        AppOptions options;
-        options.headless = false;
-        options.width = kWidth;
-        options.height = kHeight;
-        try {
-            app = std::make_unique<App>(options);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no window: " << e.what();
-        }
+        std::string why;
+        app = support::OpenWindow(kWidth, kHeight, why);
+        if (!app) GTEST_SKIP() << why;
         app->afterRender = [this] {
             pixels.assign(static_cast<size_t>(app->width() * app->height() * 4), 0);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);

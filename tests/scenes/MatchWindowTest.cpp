@@ -1,6 +1,8 @@
 // A real match rendered in a window (under Xvfb in CI): what a player sees must be there.
 #include <gtest/gtest.h>
 
+#include "support/Window.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -56,24 +58,15 @@ int AllianceByHue(Rgb c) {
 class MatchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        std::string why;
+        _app = support::OpenWindow(kWidth, kHeight, why);
+        if (!_app) GTEST_SKIP() << why;
         _folder = std::filesystem::temp_directory_path() / ("quillmoor-window-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_folder);
         ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        engine::SceneManager::Reset();
         Global::PlayerPrefsManager::Reset();
         Global::StaticInformation::Reset();
         scenes::RegisterScenes();
-        engine::AppOptions options;
-        options.headless = false;
-        options.width = kWidth;
-        options.height = kHeight;
-        try {
-            _app = std::make_unique<engine::App>(options);
-        } catch (const engine::Error& e) {
-            GTEST_SKIP() << "no window: " << e.what();
-        }
-        _app->loop().Reset();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         _scene = &engine::SceneManager::LoadSceneImmediately("Map0");
         _gm = _scene->FindObjectOfType<PlayScene::GameManager>();
@@ -81,7 +74,7 @@ protected:
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        std::filesystem::remove_all(_folder);
+        if (!_folder.empty()) std::filesystem::remove_all(_folder);
     }
 
     // The pixel at (x, y) counted from the top-left of the last frame.

@@ -1,5 +1,7 @@
 #include "support/Headless.h"
 
+#include "support/Window.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppServices.h"
@@ -7,12 +9,7 @@
 namespace support {
 
 Headless::Headless(engine::vec2 screen) {
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Random::InitState(1);
-    engine::CosmeticRandom::InitState(1);
-    engine::Input::Reset();
-    engine::AppServices::Reset();
+    ResetEngine();
     engine::AppOptions options;
     options.headless = true;
     options.width = static_cast<int>(screen.x);
