@@ -1,4 +1,5 @@
 #pragma once
+#include "bots/BotDifficulty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -43,7 +44,7 @@ public:
     void FixedUpdate() override;
 
 private:
-    float _evalCooldown = 15.0f;
+    float _evalCooldown = BotDifficulties[1].evalCooldown;
 };
 
 }  // namespace BotController

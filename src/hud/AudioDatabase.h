@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class AudioClip;

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "match/IMatchListener.h"
 
 namespace engine {
 class GameObject;
@@ -19,7 +20,7 @@ namespace Global {
 
 // The screen shown when a match is decided: a title, on a win the reward counted up from zero and raining
 // coins, a sound and the scene's post-processing look. Its buttons leave the match.
-class GameOverCanvas : public engine::Component {
+class GameOverCanvas : public engine::Component, public PlayScene::IMatchListener {
 public:
     // Authored.
     engine::Ref<engine::Text> gameOverText;
@@ -35,6 +36,7 @@ public:
 
     void ShowWin();
     void ShowLost();
+    void OnMatchDecided(bool playerWon) override { playerWon ? ShowWin() : ShowLost(); }
     // Back to the first scene of the build.
     void Menu();
     // The scene loaded now, again.

@@ -110,6 +110,11 @@ void MainCanvasController::AddHealthBar(Piece* piece) {
     }
 }
 
+void MainCanvasController::OnPieceDied(Piece& piece) {
+    RemoveHealthBar(&piece);
+    RemoveLvlUpText(&piece);
+}
+
 void MainCanvasController::RemoveHealthBar(Piece* piece) {
     auto it = FindEntry(_healthBarDict, piece);
     if (it == _healthBarDict.end()) return;

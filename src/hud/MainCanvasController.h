@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "match/IMatchListener.h"
 
 namespace engine {
 struct Prefab;
@@ -47,7 +48,7 @@ struct TextInformation {
 // The match's screen-space overlays that follow things on the board: health bars, capture sliders,
 // level-up texts and elimination banners. The match says when an overlay comes and goes; every
 // after-frame step places, sizes, fills and fades them from the match camera.
-class MainCanvasController : public engine::Component {
+class MainCanvasController : public engine::Component, public IMatchListener {
 public:
     static constexpr float InitialCameraSize = 5.0f;
 
@@ -64,6 +65,15 @@ public:
     void AddLvlUpText(Piece* piece);
     void RemoveLvlUpText(Piece* piece);
     void AddEliminationText(AllianceGroup* alliance);
+    // What the match tells: pieces get a bar and lose it with their level-up text, captures show a slider,
+    // an eliminated alliance a banner.
+    void OnPieceSpawned(Piece& piece) override { AddHealthBar(&piece); }
+    void OnPieceLevelledUp(Piece& piece) override { AddLvlUpText(&piece); }
+    void OnPieceDied(Piece& piece) override;
+    void OnCaptureStarted(Outpost& outpost) override { AddInvasionSlider(&outpost); }
+    void OnCaptureEnded(Outpost& outpost) override { RemoveInvasionSlider(&outpost); }
+    void OnAllianceEliminated(AllianceGroup& group) override { AddEliminationText(&group); }
+
     // Bound to the HUD's settings button: shows the panel if hidden, hides it if shown.
     void SettingsButton();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "match/IMatchListener.h"
 
 namespace engine {
 struct Prefab;
@@ -27,7 +28,7 @@ struct OutpostInformation {
 
 // One screen marker per living piece (a circle) and per outpost (a diamond), placed every after-frame
 // step where the top-down minimap camera sees its owner.
-class MinimapUIController : public engine::Component {
+class MinimapUIController : public engine::Component, public IMatchListener {
 public:
     // Authored.
     engine::Ref<GameManager> gM;
@@ -36,6 +37,11 @@ public:
     void AddUICircle(Piece* piece);
     void RemoveUICircle(Piece* piece);
     void AddUISquare(Outpost* outpost);
+
+    // What the match tells: a circle for every living piece, a diamond for every outpost.
+    void OnPieceSpawned(Piece& piece) override { AddUICircle(&piece); }
+    void OnPieceDied(Piece& piece) override { RemoveUICircle(&piece); }
+    void OnOutpostPlaced(Outpost& outpost) override { AddUISquare(&outpost); }
 
     void LateUpdate() override;
 

@@ -39,7 +39,7 @@ void GenerateMapHexagon::Generate() {
         _outpostCoords.push_back(p);
         Outpost& outpost = OutpostPlacement::Clone(*this, *gM, p);
         _allPos.push_back(cell);
-        OutpostPlacement::RegisterWithMinimap(*gM, outpost);
+        gM->events.OutpostPlaced(outpost);
         return true;
     });
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "mapgen/BoardLayout.h"
-#include "mapgen/IGenerateMap.h"
+#include "match/IGenerateMap.h"
 
 namespace engine {
 class GameObject;

@@ -56,7 +56,7 @@ void GenerateMapSquare::Generate() {
 
         _outpostCoords.push_back(c);
         Outpost& outpost = OutpostPlacement::Clone(*this, *gM, c);
-        OutpostPlacement::RegisterWithMinimap(*gM, outpost);
+        gM->events.OutpostPlaced(outpost);
         return true;
     });
 }

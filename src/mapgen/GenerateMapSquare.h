@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "mapgen/IGenerateMap.h"
+#include "match/IGenerateMap.h"
 
 namespace engine {
 class GameObject;

@@ -40,7 +40,7 @@ void GenerateMapTriangle::Generate() {
         _allPos.push_back(cell);
         // The turn flips the outpost onto the orientation of the odd cells.
         if (TriangleLattice::IsOdd(cell)) outpost.transform().Rotate(engine::vec3(0.0f, 0.0f, 180.0f));
-        OutpostPlacement::RegisterWithMinimap(*gM, outpost);
+        gM->events.OutpostPlaced(outpost);
         return true;
     });
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
-#include "hud/MinimapUIController.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Outpost.h"
@@ -61,10 +60,6 @@ Outpost& Clone(engine::Component& generator, GameManager& gM, const engine::vec3
     Outpost* outpost = clone ? clone->GetComponent<Outpost>() : nullptr;
     if (!outpost) throw engine::Error(scene.name() + ": the outpost template carries no Outpost");
     return *outpost;
-}
-
-void RegisterWithMinimap(GameManager& gM, Outpost& outpost) {
-    if (MinimapUIController* minimap = gM.minimapUIController.get()) minimap->AddUISquare(&outpost);
 }
 
 void GiveUp(const engine::Component& generator, int32_t wanted, size_t placed, int64_t tries) {

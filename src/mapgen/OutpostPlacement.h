@@ -32,9 +32,6 @@ bool BoardBelow(const engine::MeshCollider& board, const engine::vec3& from);
 // Clones the outpost template at the position, with the template's own rotation, under the generator.
 Outpost& Clone(engine::Component& generator, GameManager& gM, const engine::vec3& position);
 
-// Shows the outpost on the minimap, if the match has one.
-void RegisterWithMinimap(GameManager& gM, Outpost& outpost);
-
 // The error of a board that gave up: `tries` draws in a row placed nothing.
 [[noreturn]] void GiveUp(const engine::Component& generator, int32_t wanted, size_t placed, int64_t tries);
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bots/BotController.h"
-#include "bots/EasyBot.h"
-#include "bots/HardBot.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,9 +11,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/MainCanvasController.h"
-#include "hud/MinimapUIController.h"
 #include "match/GameManager.h"
+#include "match/IBotFactory.h"
 #include "match/Outpost.h"
 #include "match/Piece.h"
 #include "progress/StaticInformation.h"
@@ -153,21 +149,10 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
     gm->PiecesChanged();
     object->layer = _allianceContext == AllianceContext::Player ? gm->_playerLayer : gm->_enemyLayer;
 
-    // Test scenes may have no HUD.
-    if (MainCanvasController* hud = gm->mainCanvasController.get()) hud->AddHealthBar(piece);
-    if (MinimapUIController* minimap = gm->minimapUIController.get()) minimap->AddUICircle(piece);
+    gm->events.PieceSpawned(*piece);
 
-    if (!BotControlled) return;
-    if (evalCooldown > -1.0f) {
-        object->AddComponent<BotController::BotController>()->SetEvalCooldown(evalCooldown);
-        return;
-    }
-    switch (Global::StaticInformation::difficulty) {
-        case 0: object->AddComponent<BotController::EasyBot>(); break;
-        case 1: object->AddComponent<BotController::BotController>(); break;
-        case 2: object->AddComponent<BotController::HardBot>(); break;
-        default: break;
-    }
+    // Test scenes may make no bots.
+    if (BotControlled && botFactory) botFactory->AddBot(*object, evalCooldown);
 }
 
 void AllianceGroup::RemoveDeadPieces() {
@@ -176,18 +161,14 @@ void AllianceGroup::RemoveDeadPieces() {
         if (piece->GetHealth() <= 0.0f) dead.push_back(piece);
     if (dead.empty()) return;
     GameManager* gm = gM.get();
-    MainCanvasController* hud = gm ? gm->mainCanvasController.get() : nullptr;
-    MinimapUIController* minimap = gm ? gm->minimapUIController.get() : nullptr;
     for (Piece* piece : dead) {
-        if (hud) hud->RemoveHealthBar(piece);
-        if (minimap) minimap->RemoveUICircle(piece);
-        if (hud) hud->RemoveLvlUpText(piece);
+        if (gm) gm->events.PieceDied(*piece);
         std::erase(_allPieces, piece);
         if (gm) gm->PiecesChanged();
         StartRoutine(TriggerDeath(piece));
-        if (_allPieces.empty()) {
-            if (hud) hud->AddEliminationText(this);
-            if (gm) gm->GameOver(alliance);
+        if (_allPieces.empty() && gm) {
+            gm->events.AllianceEliminated(*this);
+            gm->GameOver(alliance);
         }
     }
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class GameObject;
@@ -20,6 +20,7 @@ class MeshCollider;
 namespace PlayScene {
 
 class GameManager;
+class IBotFactory;
 class Piece;
 
 // One alliance's team: its base, materials, living pieces and the template it clones. Spawns three pieces
@@ -34,6 +35,7 @@ public:
     std::shared_ptr<engine::Material> outpostMaterial;
     engine::Prefab pieceTemplate;                    // a Piece template; replaced by the match manager
     engine::Ref<GameManager> gM;
+    std::shared_ptr<const IBotFactory> botFactory;  // makes the bots of computer-controlled pieces
     bool BotControlled = false;
 
     // The renderer property id of "_Dissolve", looked up on first use.
@@ -42,7 +44,7 @@ public:
     const engine::Prefab& PieceTemplate() const { return pieceTemplate; }
     void SetPieceTemplate(const engine::Prefab& value) { pieceTemplate = value; }
 
-    // evalCooldown > -1 forces a medium bot with that cooldown; -1 lets the difficulty choose.
+    // evalCooldown > -1 asks the bot factory for a medium bot with that cooldown; -1 lets the difficulty choose.
     void SpawnPiece(float evalCooldown);
     // The once-a-second spawn decision.
     virtual void RandomVariateSpawn();

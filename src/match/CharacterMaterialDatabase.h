@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class Material;

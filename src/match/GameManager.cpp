@@ -7,13 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
-#include "hud/GameOverCanvas.h"
-#include "mapgen/IGenerateMap.h"
 #include "match/AllianceGroup.h"
+#include "match/IGenerateMap.h"
 #include "match/Piece.h"
-#include "menus/ShopDatabase.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/RewardDatabase.h"
+#include "progress/ShopDatabase.h"
 #include "progress/StaticInformation.h"
 
 namespace PlayScene {
@@ -93,9 +92,9 @@ void GameManager::GameOver(Alliance alliance) {
         Global::PlayerPrefsManager::UpdateWinsPlusOne();
         Global::PlayerPrefsManager::AddToCoins(Global::RewardDatabase::GetReward());
         Global::PlayerPrefsManager::Save();
-        if (gameOverCanvas) gameOverCanvas->ShowWin();
+        events.MatchDecided(true);
     }
-    if (alliance == playerAlliance && gameOverCanvas) gameOverCanvas->ShowLost();
+    if (alliance == playerAlliance) events.MatchDecided(false);
 }
 
 Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::vec3& position, float radius) {

@@ -7,8 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "match/Alliance.h"
+#include "match/MatchEvents.h"
 #include "match/PieceGrid.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class Camera;
@@ -20,9 +21,6 @@ class Transform;
 namespace Controller {
 class CameraController;
 }
-namespace Global {
-class GameOverCanvas;
-}
 namespace Shop {
 class ShopDatabase;
 }
@@ -30,8 +28,6 @@ class ShopDatabase;
 namespace PlayScene {
 
 class AllianceGroup;
-class MainCanvasController;
-class MinimapUIController;
 class Outpost;
 class Piece;
 
@@ -47,17 +43,14 @@ public:
     Alliance playerAlliance = Alliance::Red;     // set at creation
     engine::Prefab healthBarTemplate;
     engine::Prefab invasionSliderTemplate;
-    engine::Ref<MainCanvasController> mainCanvasController;
     std::vector<Outpost*> allOutposts;  // filled at creation, never changed afterwards
     engine::Prefab outpostTemplate;
     engine::Ref<engine::GameObject> iGenerateMapGO;
     std::shared_ptr<engine::Material> neutralOutpostMaterial;
-    engine::Ref<MinimapUIController> minimapUIController;
     engine::Prefab minimapPieceIndicatorTemplate;
     engine::Prefab minimapOutpostIndicatorTemplate;
     engine::Prefab eliminationTextTemplate;
     std::shared_ptr<engine::Material> grayMaterial;  // answered for Neutral
-    engine::Ref<Global::GameOverCanvas> gameOverCanvas;
     std::shared_ptr<Shop::ShopDatabase> shopDatabase;
 
     // Run-time state.
@@ -72,6 +65,7 @@ public:
     std::shared_ptr<engine::Material> deathMaterial;  // dissolve material of dying pieces
     engine::Prefab markTemplate;                      // the mark at an ordered destination
     engine::Ref<engine::Transform> markParent;
+    MatchEvents events;  // the scene adds the HUD, the minimap and the game-over screen
 
     AllianceGroup* GetPlayerPieces() const { return _playerPieces; }
     int32_t GetGameBoardLayer() const { return _gameBoardLayer; }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "match/ITarget.h"
+#include "vocab/ITarget.h"
 
 namespace PlayScene {
 

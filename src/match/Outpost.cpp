@@ -7,9 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/MainCanvasController.h"
-#include "mapgen/IGenerateMap.h"
 #include "match/GameManager.h"
+#include "match/IGenerateMap.h"
 #include "match/Piece.h"
 
 namespace PlayScene {
@@ -56,7 +55,6 @@ void Outpost::Update() {
         if (Piece* piece = listed.get()) present.push_back(piece);
 
     GameManager* gm = gM.get();
-    MainCanvasController* hud = gm ? gm->mainCanvasController.get() : nullptr;
     const Piece* first = present.empty() ? nullptr : present.front();
     const bool same = std::all_of(present.begin(), present.end(),
                                   [&](const Piece* p) { return p->alliance == first->alliance; });
@@ -64,7 +62,10 @@ void Outpost::Update() {
 
     if (same && foreign) {
         // One alliance alone on an outpost it does not own.
-        if (_invasionProgress == 0.0f && hud) hud->AddInvasionSlider(this);
+        if (_invasionProgress == 0.0f && gm) {
+            gm->events.CaptureStarted(*this);
+            _captureTold = true;
+        }
         for (Piece* p : present) p->isInvading = true;
         _invasionProgress += engine::Time::deltaTime() * static_cast<float>(present.size());
         if (_invasionProgress >= TimeNeeded) {
@@ -85,7 +86,10 @@ void Outpost::Update() {
         // Only the owner's pieces: they heal.
         for (Piece* p : present) p->AddHealth(kOwnerHeal);
     }
-    if (_invasionProgress <= 0.0f && hud) hud->RemoveInvasionSlider(this);
+    if (_invasionProgress <= 0.0f && _captureTold && gm) {
+        _captureTold = false;
+        gm->events.CaptureEnded(*this);
+    }
 }
 
 engine::vec4 Outpost::GetInvadingColor() const {

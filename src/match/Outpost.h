@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class Collider;
@@ -50,6 +50,8 @@ public:
 
 private:
     void Enlist(engine::Collider& other);
+
+    bool _captureTold = false;  // the listeners heard of a capture that has not ended yet
 };
 
 }  // namespace PlayScene

@@ -9,7 +9,6 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/MainCanvasController.h"
 #include "match/AllianceGroup.h"
 #include "match/CharacterMaterialDatabase.h"
 #include "match/GameManager.h"
@@ -175,8 +174,7 @@ void Piece::LevelUp() {
     attackDamage = std::clamp(attackDamage + 2.0f, 0.0f, 25.0f);
     maxHealth += 15.0f;
     _currentHealth = std::clamp(_currentHealth + 15.0f, 0.0f, maxHealth);
-    if (GameManager* gm = Match())
-        if (MainCanvasController* hud = gm->mainCanvasController.get()) hud->AddLvlUpText(this);
+    if (GameManager* gm = Match()) gm->events.PieceLevelledUp(*this);
 }
 
 void Piece::TriggerHitEffect() {

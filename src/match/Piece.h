@@ -8,9 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "match/Alliance.h"
 #include "match/AttackAction.h"
-#include "match/ITarget.h"
+#include "vocab/Alliance.h"
+#include "vocab/ITarget.h"
 
 namespace engine {
 class Material;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 class AudioMixer;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace scenes {
 

@@ -110,7 +110,7 @@ std::shared_ptr<Audio::AudioDatabase> EliminationSounds() {
     return sounds;
 }
 
-void BuildGameOver(engine::Scene& s, PlayScene::GameManager& gm, engine::PostProcessVolume* volume) {
+Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolume* volume) {
     auto* root = s.CreateGameObject("GameOverCanvas");
     root->AddComponent<engine::Canvas>()->sortingOrder = 10;
     root->AddComponent<engine::CanvasScaler>();
@@ -152,7 +152,7 @@ void BuildGameOver(engine::Scene& s, PlayScene::GameManager& gm, engine::PostPro
     reload->onClick.AddListener([canvas] { canvas->Reload(); });
     canvas->tryAgainButton = reload;
     root->SetActive(false);  // hidden until the match is decided
-    gm.gameOverCanvas = canvas;
+    return canvas;
 }
 
 // The music player template: a looping tune; the player starts it itself.
@@ -211,16 +211,14 @@ engine::Slider* VolumeSlider(engine::Scene& s, const std::string& name, engine::
 // opens with the HUD's settings button. The music player is made by the scene's audio manager, which
 // must come before the panel so that the panel finds it published.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
-                   PlayScene::GameManager& gm) {
+                   Global::GameOverCanvas& over) {
     auto* manager = s.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>();
     manager->audioTemplate = MusicPlayerTemplate();
     manager->effectsMixer = MatchHud::EffectsMixer();
     const auto effects = MatchHud::EffectsMixer()->master();
     if (auto* source = hud.GetComponent<engine::AudioSource>()) source->outputAudioMixerGroup = effects;
-    if (auto* over = gm.gameOverCanvas.get()) {
-        if (auto* win = over->audioWin.get()) win->outputAudioMixerGroup = effects;
-        if (auto* lost = over->audioLost.get()) lost->outputAudioMixerGroup = effects;
-    }
+    if (auto* win = over.audioWin.get()) win->outputAudioMixerGroup = effects;
+    if (auto* lost = over.audioLost.get()) lost->outputAudioMixerGroup = effects;
 
     auto* holder = Stretch(s, "Settings", &hud.transform());
     auto* panel = holder->gameObject().AddComponent<PlayScene::SettingsPanel>();
@@ -341,16 +339,17 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     controller->audioDatabase = EliminationSounds();
     controller->uiSpawnElementsParent = &overlays->transform();
 
-    gm.mainCanvasController = controller;
-    gm.minimapUIController = minimap;
+    gm.events.Listen(*controller);
+    gm.events.Listen(*minimap);
     gm.healthBarTemplate = SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f));
     gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f));
     gm.eliminationTextTemplate = EliminationTextTemplate();
     gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 4.0f, 0.0f);
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 7.0f, 45.0f);
 
-    BuildGameOver(s, gm, volume);
-    BuildSettings(s, *hud, *controller, gm);
+    auto* gameOver = BuildGameOver(s, volume);
+    gm.events.Listen(*gameOver);
+    BuildSettings(s, *hud, *controller, *gameOver);
 }
 
 engine::GameObject* MatchHud::BuildDeselectButton(engine::Scene& s) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace PlayScene {
 class GameManager;

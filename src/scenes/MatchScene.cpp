@@ -2,6 +2,7 @@
 
 #include "art/BoardCut.h"
 #include "art/Shapes.h"
+#include "bots/DifficultyBots.h"
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
 #include "engine/audio/AudioListener.h"
@@ -13,8 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "mapgen/GenerateMapSquare.h"
@@ -22,7 +23,7 @@
 #include "match/AllianceGroup.h"
 #include "match/DifficultyBasedDomain.h"
 #include "match/GameManager.h"
-#include "menus/ShopDatabase.h"
+#include "progress/ShopDatabase.h"
 #include "progress/StaticInformation.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/MatchHud.h"
@@ -219,6 +220,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
         group->baseMaterial = assets.base[static_cast<int>(alliance)];
         group->outpostMaterial = assets.outpost[static_cast<int>(alliance)];
         group->gM = gm;
+        group->botFactory = BotController::DifficultyBots::Get();
         gm->allianceGroups.push_back(group);
     }
 

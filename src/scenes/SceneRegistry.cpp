@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
-#include "menus/ShopDatabase.h"
+#include "progress/ShopDatabase.h"
 #include "scenes/MatchScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/Templates.h"

@@ -3,10 +3,9 @@
 #include "art/Figure.h"
 #include "art/Outposts.h"
 #include "art/Shapes.h"
-#include "engine/audio/AudioSource.h"
-#include "scenes/MatchHud.h"
-#include "engine/audio/AudioMixer.h"
 #include "art/Sounds.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Error.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -17,8 +16,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "match/Outpost.h"
 #include "match/Piece.h"
-#include "menus/ShopItem.h"
+#include "progress/ShopItem.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/MatchHud.h"
 
 namespace scenes {
 namespace {

@@ -129,8 +129,8 @@ struct HudScene {
         gM->minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator");
         gM->minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator");
         gM->grayMaterial = std::make_shared<engine::Material>("Gray", engine::ShaderKind::Lit, kGray);
-        gM->mainCanvasController = canvas;
-        gM->minimapUIController = minimap;
+        gM->events.Listen(*canvas);
+        gM->events.Listen(*minimap);
 
         const std::vector<std::pair<PlayScene::Alliance, engine::vec4>> colours = {
             {PlayScene::Alliance::Red, kRed}, {PlayScene::Alliance::Blue, kBlue}, {PlayScene::Alliance::Green, kGreen}};

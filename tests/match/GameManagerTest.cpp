@@ -13,8 +13,8 @@
 #include "hud/GameOverCanvas.h"
 #include "match/DifficultyBasedDomain.h"
 #include "match/MatchFixture.h"
-#include "menus/ShopDatabase.h"
 #include "progress/PlayerPrefsManager.h"
+#include "progress/ShopDatabase.h"
 
 using namespace match_test;
 using Global::PlayerPrefsManager;
@@ -33,9 +33,11 @@ protected:
         auto* canvas = screen->AddComponent<Global::GameOverCanvas>();
         canvas->gameOverText = text;
         screen->SetActive(false);
-        _gm->gameOverCanvas = canvas;
+        _gm->events.Listen(*canvas);
+        _gameOver = canvas;
         return text;
     }
+    Global::GameOverCanvas* _gameOver = nullptr;
 };
 
 TEST_F(GameManagerTest, GetGroupAnswersTheLastGroupOfTheAllianceAndRefusesNeutral) {
@@ -124,7 +126,7 @@ TEST_P(GameManagerVerdictTest, WinOnTheLastOtherEliminationLossOnThePlayers) {
     player->_allPieces = pieces;
     EXPECT_EQ(gm->_lostAllianceCounter, static_cast<int>(c.eliminations.size()));
     EXPECT_EQ(title->text, c.title);
-    EXPECT_EQ(gm->gameOverCanvas->gameObject().activeSelf(), std::string(c.title) != "");
+    EXPECT_EQ(_gameOver->gameObject().activeSelf(), std::string(c.title) != "");
     // Map 1 at medium pays 55; the win is counted and saved only on a win.
     EXPECT_EQ(PlayerPrefsManager::GetCoins(), coins + (c.won ? 55 : 0));
     EXPECT_EQ(PlayerPrefsManager::GetDifficultyWinCount(1), c.won ? 1 : 0);

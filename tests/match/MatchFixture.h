@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/DifficultyBots.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -186,6 +187,7 @@ protected:
                 group->outpostMaterial = MaterialFor(name + "Outpost");
                 group->pieceTemplate = pieceTemplate;
                 group->gM = _gm;
+                group->botFactory = BotController::DifficultyBots::Get();
                 _gm->allianceGroups.push_back(group);
                 _groups[a] = group;
             }

@@ -45,8 +45,8 @@ protected:
             _gm->eliminationTextTemplate = hudtest::TextTemplate();
             _gm->minimapPieceIndicatorTemplate = hudtest::MarkerTemplate("PieceIndicator");
             _gm->minimapOutpostIndicatorTemplate = hudtest::MarkerTemplate("OutpostIndicator");
-            _gm->mainCanvasController = canvas;
-            _gm->minimapUIController = minimap;
+            _gm->events.Listen(*canvas);
+            _gm->events.Listen(*minimap);
             canvas->gM = _gm;
             canvas->uiSpawnElementsParent = &overlays->transform();
             minimap->gM = _gm;

@@ -109,6 +109,8 @@ protected:
     std::unique_ptr<engine::App> _app;
     engine::Scene* _scene = nullptr;
     PlayScene::GameManager* _gm = nullptr;
+    // The match's game-over screen, once it shows.
+    Global::GameOverCanvas* GameOver() const { return _scene->FindObjectOfType<Global::GameOverCanvas>(); }
     std::vector<uint8_t> _pixels;
 };
 
@@ -157,8 +159,8 @@ TEST_F(MatchWindowTest, TheWinAndLossScreensShowTheirTitles) {
         if (group != _gm->GetPlayerPieces())
             for (auto* piece : group->GetAllPieces()) piece->TakeDamage(1000.0f, nullptr);
     _app->RunFrames(30);
-    ASSERT_TRUE(_gm->gameOverCanvas);
-    EXPECT_EQ(_gm->gameOverCanvas->gameOverText->text, "YOU WIN!");
+    ASSERT_TRUE(GameOver());
+    EXPECT_EQ(GameOver()->gameOverText->text, "YOU WIN!");
     // The title's white letters in the upper middle of the screen.
     EXPECT_GT(BrightIn(150, 100, 650, 170), 200) << "win title";
 
@@ -168,7 +170,7 @@ TEST_F(MatchWindowTest, TheWinAndLossScreensShowTheirTitles) {
     _app->RunFrames(3);
     for (auto* piece : _gm->GetPlayerPieces()->GetAllPieces()) piece->TakeDamage(1000.0f, nullptr);
     _app->RunFrames(30);
-    EXPECT_EQ(_gm->gameOverCanvas->gameOverText->text, "YOU LOSE!");
+    EXPECT_EQ(GameOver()->gameOverText->text, "YOU LOSE!");
     EXPECT_GT(BrightIn(150, 100, 650, 170), 200) << "loss title";
 }
 

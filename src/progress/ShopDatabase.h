@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Prefab.h"
-#include "menus/ShopItem.h"
+#include "progress/ShopItem.h"
 
 namespace Global {
 class JsonField;

@@ -1,4 +1,4 @@
-#include "match/Alliance.h"
+#include "vocab/Alliance.h"
 
 namespace PlayScene {
 

@@ -1,4 +1,4 @@
-#include "menus/ShopDatabase.h"
+#include "progress/ShopDatabase.h"
 
 #include <gtest/gtest.h>
 

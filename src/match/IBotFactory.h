@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace PlayScene {
+
+// Makes the bot of a computer-controlled piece; the scene hands one to every group, so that the match
+// never names a bot class.
+class IBotFactory {
+public:
+    virtual ~IBotFactory() = default;
+    // evalCooldown > -1 asks for a medium bot with that cooldown; -1 for the chosen difficulty's bot.
+    virtual void AddBot(engine::GameObject& piece, float evalCooldown) const = 0;
+};
+
+}  // namespace PlayScene
