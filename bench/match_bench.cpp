@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "NavScenario.h"
+#include "app/Autoplay.h"
+#include "app/HeadlessMatch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
@@ -15,8 +17,6 @@
 #include "match/GameManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/Autoplay.h"
-#include "scenes/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -49,7 +49,7 @@ public:
         Global::StaticInformation::difficulty = 1;
         auto& scene = engine::SceneManager::LoadSceneImmediately("Map0");
         _gm = scene.FindObjectOfType<PlayScene::GameManager>();
-        scene.CreateGameObject("Autoplay")->AddComponent<scenes::Autoplay>()->gM = _gm;
+        scene.CreateGameObject("Autoplay")->AddComponent<app::Autoplay>()->gM = _gm;
         Frame();
         const int perGroup = pieces / static_cast<int>(_gm->allianceGroups.size());
         for (auto* group : _gm->allianceGroups)
@@ -104,12 +104,12 @@ void BM_WholeHeadlessMatch(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;
     for (auto _ : state) {
         Prepare();
-        scenes::HeadlessMatchOptions options;
+        app::HeadlessMatchOptions options;
         options.seed = 1;
         options.difficulty = static_cast<int>(state.range(0));
         options.autoplay = true;
         const auto t0 = Clock::now();
-        const auto report = scenes::RunHeadlessMatch(options);
+        const auto report = app::RunHeadlessMatch(options);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         simulated += report["seconds"].get<double>();
     }

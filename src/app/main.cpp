@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HeadlessMatch.h"
 #include "control/InputFactory.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Screenshot.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -100,14 +100,14 @@ Options Parse(int argc, char** argv) {
 }
 
 int RunHeadless(const Options& o) {
-    scenes::HeadlessMatchOptions m;
+    app::HeadlessMatchOptions m;
     m.scene = o.scene.value_or("Map0");
     m.seed = o.seed;
     m.seconds = o.seconds;
     m.difficulty = o.difficulty >= 0 ? o.difficulty : 1;
     m.color = o.color.value_or(PlayScene::Alliance::Red);
     m.autoplay = o.autoplay;
-    const auto report = scenes::RunHeadlessMatch(m);
+    const auto report = app::RunHeadlessMatch(m);
     if (o.reportJson) std::printf("%s\n", report.dump().c_str());
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "scenes/MatchHud.h"
-#include "scenes/Widgets.h"
 
 #include "art/Palette.h"
 #include "art/Sounds.h"
@@ -19,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "hud/Audio.h"
 #include "hud/AudioDatabase.h"
 #include "hud/AudioManager.h"
@@ -28,6 +26,8 @@
 #include "hud/MinimapUIController.h"
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
+#include "scenes/SettingsWindow.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
 namespace {
@@ -38,6 +38,7 @@ using engine::vec3;
 using engine::vec4;
 using widgets::Label;
 using widgets::MenuButton;
+using widgets::PanelButton;
 using widgets::Stretch;
 using widgets::Widget;
 
@@ -168,48 +169,8 @@ engine::Prefab MusicPlayerTemplate() {
             }};
 }
 
-engine::Button* PanelButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor,
-                            vec2 position, vec2 size, const std::string& label) {
-    auto* rect = Widget(s, name, parent, anchor, position, size);
-    rect->pivot = vec2(0.5f);
-    auto* image = rect->gameObject().AddComponent<engine::Image>();
-    image->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    auto* button = rect->gameObject().AddComponent<engine::Button>();
-    button->targetGraphic = image;
-    auto* text = Label(s, "Text", &rect->transform(), vec2(0.5f), vec2(0.0f), size, label, 18.0f);
-    text->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
-    text->outlineWidth = 0.0f;
-    return button;
-}
-
-// A player's slider: a track, a fill and a round handle the pointer drags.
-engine::Slider* VolumeSlider(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position,
-                             float maxValue) {
-    auto* rect = Widget(s, name, parent, vec2(0.5f), position, vec2(160.0f, 16.0f));
-    auto* track = Stretch(s, "Background", &rect->transform())->gameObject().AddComponent<engine::Image>();
-    track->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
-    auto* area = Stretch(s, "Fill Area", &rect->transform());
-    auto* fill = Stretch(s, "Fill", &area->transform());
-    auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
-    fillImage->color = vec4(0.45f, 0.75f, 1.0f, 1.0f);
-    fillImage->raycastTarget = false;
-    auto* slideArea = Stretch(s, "Handle Slide Area", &rect->transform());
-    auto* handle = Stretch(s, "Handle", &slideArea->transform());
-    handle->sizeDelta = vec2(18.0f, 10.0f);
-    auto* handleImage = handle->gameObject().AddComponent<engine::Image>();
-    auto* slider = rect->gameObject().AddComponent<engine::Slider>();
-    slider->maxValue = maxValue;
-    slider->fillRect = fill;
-    slider->handleRect = handle;
-    slider->targetGraphic = handleImage;
-    slider->SetValueWithoutNotify(maxValue * 0.5f);
-    return slider;
-}
-
-// The settings: an always-active holder carries the panel logic (so the deselect button's side holds
-// from the first frame, and Escape works while the window is hidden); the window starts hidden and
-// opens with the HUD's settings button. The music player is made by the scene's audio manager, which
-// must come before the panel so that the panel finds it published.
+// The settings: the audio manager first (it makes the music player, which the panel must find published),
+// the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
                    Global::GameOverCanvas& over) {
     auto* manager = s.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>();
@@ -220,73 +181,14 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
     if (auto* win = over.audioWin.get()) win->outputAudioMixerGroup = effects;
     if (auto* lost = over.audioLost.get()) lost->outputAudioMixerGroup = effects;
 
-    auto* holder = Stretch(s, "Settings", &hud.transform());
-    auto* panel = holder->gameObject().AddComponent<PlayScene::SettingsPanel>();
-    auto* window = Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f));
-    auto* backdrop = window->gameObject().AddComponent<engine::Image>();
-    backdrop->color = vec4(0.12f, 0.13f, 0.17f, 0.92f);
-    auto* t = &window->transform();
-    Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f), vec2(300.0f, 40.0f), "Settings", 28.0f);
-
-    // Each volume: a slider between an off and a full button.
-    const vec2 small(46.0f, 26.0f);
-    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f), vec2(120.0f, 30.0f), "Music", 18.0f);
-    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f), PlayScene::SettingsPanel::MaxMusicValue);
-    music->onValueChanged.AddListener([panel](float v) { panel->SetMusicVolume(v); });
-    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
-    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
-    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f), vec2(120.0f, 30.0f), "Effects", 18.0f);
-    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f), 1.0f);
-    effectsSlider->onValueChanged.AddListener([panel](float v) { panel->SetEffectsVolume(v); });
-    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
-    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
-
-    Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
-    auto* box = Widget(s, "DeselectToggle", t, vec2(0.5f), vec2(0.0f, -15.0f), vec2(28.0f, 28.0f));
-    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
-    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
-    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
-    checkImage->raycastTarget = false;
-    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
-    toggle->graphic = checkImage;
-    toggle->onValueChanged.AddListener([panel](bool) { panel->ToggleValueChange(); });
-
-    // The left/right switch: a track and a knob that sits at either end.
-    Label(s, "SideLabel", t, vec2(0.5f), vec2(-140.0f, -60.0f), vec2(160.0f, 30.0f), "Left / right", 18.0f);
-    auto* side = Widget(s, "LeftRightToggle", t, vec2(0.5f), vec2(14.0f, -60.0f), vec2(80.0f, 28.0f));
-    side->gameObject().AddComponent<engine::Image>()->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
-    side->gameObject().AddComponent<engine::Button>()->onClick.AddListener([panel] { panel->ToggleLeftRight(); });
-    auto* knob = Widget(s, "Knob", &side->transform(), vec2(0.5f), vec2(25.0f, 0.0f), vec2(26.0f, 26.0f));
-    auto* knobImage = knob->gameObject().AddComponent<engine::Image>();
-    knobImage->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    knobImage->raycastTarget = false;
-
-    const vec2 buttonSize(130.0f, 36.0f);
-    PanelButton(s, "Save", t, vec2(0.5f), vec2(-145.0f, -120.0f), buttonSize, "Save")
-        ->onClick.AddListener([panel] { panel->Save(); });
-    PanelButton(s, "BackToStart", t, vec2(0.5f), vec2(0.0f, -120.0f), buttonSize, "Main menu")
-        ->onClick.AddListener([panel] { panel->LoadStartScene(); });
-    engine::Ref<engine::GameObject> windowRef = &window->gameObject();
-    PanelButton(s, "Close", t, vec2(0.5f), vec2(145.0f, -120.0f), buttonSize, "Close")->onClick.AddListener([windowRef] {
-        if (auto* w = windowRef.get()) w->SetActive(false);
-    });
-
-    panel->deselectButtonToggle = toggle;
-    if (engine::Transform* deselect = hud.transform().Find("DeselectButton"))
-        panel->deselectButton = RectTransform::Of(deselect->gameObject());
-    panel->musicSlider = music;
-    panel->effectsSlider = effectsSlider;
-    panel->leftRightToggleImage = knob;
-    panel->window = &window->gameObject();
-    window->gameObject().SetActive(false);
+    PlayScene::SettingsPanel& panel = SettingsWindow::Build(s, hud);
 
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
     PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f), "Settings")
         ->onClick.AddListener([controllerRef] {
             if (auto* c = controllerRef.get()) c->SettingsButton();
         });
-    controller.settingsPanel = &window->gameObject();
+    controller.settingsPanel = panel.window;
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "scenes/UprightTemplate.h"
 
 namespace scenes {
+
+using PlayScene::MapInfo;
 namespace {
 
 using engine::vec2;
@@ -42,9 +44,9 @@ constexpr float kBaseClearance = 1.25f;
 
 std::vector<vec2> Outline(const MapInfo& map) {
     switch (map.layout) {
-        case BoardLayout::Hexagon: return art::RegularPolygon(6, map.boardRadius, 30.0f);
-        case BoardLayout::Square: return art::RegularPolygon(4, map.boardRadius, 45.0f);
-        case BoardLayout::Triangle: return art::RegularPolygon(3, map.boardRadius, 90.0f);
+        case PlayScene::BoardShape::Hexagon: return art::RegularPolygon(6, map.boardRadius, 30.0f);
+        case PlayScene::BoardShape::Square: return art::RegularPolygon(4, map.boardRadius, 45.0f);
+        case PlayScene::BoardShape::Triangle: return art::RegularPolygon(3, map.boardRadius, 90.0f);
     }
     return {};
 }
@@ -199,7 +201,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     gm->mainCamera = camera;
     // The triangle boards turn the outposts of odd cells about their forward axis: theirs points up.
     gm->outpostTemplate =
-        map.layout == BoardLayout::Triangle ? UprightTemplate(Templates::Outpost()) : Templates::Outpost();
+        map.layout == PlayScene::BoardShape::Triangle ? UprightTemplate(Templates::Outpost()) : Templates::Outpost();
     gm->neutralOutpostMaterial = assets.outpost[6];
     gm->grayMaterial = assets.base[6];
     gm->deathMaterial = assets.death;
@@ -226,9 +228,9 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
 
     auto* generatorObject = scene.CreateGameObject("Outposts");
     switch (map.layout) {
-        case BoardLayout::Hexagon: AddGenerator<PlayScene::GenerateMapHexagon>(*generatorObject, map, gm, board); break;
-        case BoardLayout::Square: AddGenerator<PlayScene::GenerateMapSquare>(*generatorObject, map, gm, board); break;
-        case BoardLayout::Triangle: AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board); break;
+        case PlayScene::BoardShape::Hexagon: AddGenerator<PlayScene::GenerateMapHexagon>(*generatorObject, map, gm, board); break;
+        case PlayScene::BoardShape::Square: AddGenerator<PlayScene::GenerateMapSquare>(*generatorObject, map, gm, board); break;
+        case PlayScene::BoardShape::Triangle: AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board); break;
     }
     gm->iGenerateMapGO = generatorObject;
 

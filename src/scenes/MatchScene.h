@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "scenes/MapCatalog.h"
+#include "mapgen/MapCatalog.h"
 
 namespace engine {
 class Scene;
@@ -16,7 +16,7 @@ namespace scenes {
 // camera, the HUD and every template the match clones.
 class MatchScene {
 public:
-    static void Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins);
+    static void Build(engine::Scene& scene, const PlayScene::MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins);
 };
 
 }  // namespace scenes

@@ -8,6 +8,10 @@
 #include "scenes/Templates.h"
 
 namespace scenes {
+
+using PlayScene::MapCatalog;
+using PlayScene::MapInfo;
+
 namespace {
 std::vector<MapInfo> g_maps;
 }

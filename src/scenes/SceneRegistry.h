@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "scenes/MapCatalog.h"
+#include "mapgen/MapCatalog.h"
 
 namespace scenes {
 
@@ -14,6 +14,6 @@ void DefineLayers();
 void RegisterScenes(const std::filesystem::path& dataFolder = QUILLMOOR_DATA);
 
 // The maps of the last registration, in carousel order.
-const std::vector<MapInfo>& Maps();
+const std::vector<PlayScene::MapInfo>& Maps();
 
 }  // namespace scenes

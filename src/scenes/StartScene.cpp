@@ -14,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/Widgets.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
+
+using PlayScene::MapInfo;
 namespace {
 
 using engine::vec2;

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "scenes/MapCatalog.h"
+#include "mapgen/MapCatalog.h"
 
 namespace engine {
 class Scene;
@@ -12,7 +12,7 @@ namespace scenes {
 // The first scene of the build: for now a plain list of the match scenes, one button each.
 class StartScene {
 public:
-    static void Build(engine::Scene& scene, const std::vector<MapInfo>& maps);
+    static void Build(engine::Scene& scene, const std::vector<PlayScene::MapInfo>& maps);
 };
 
 }  // namespace scenes

@@ -20,7 +20,7 @@
 #include "progress/PlayerPrefsManager.h"
 #include "progress/ShopItem.h"
 #include "progress/StaticInformation.h"
-#include "scenes/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Templates.h"
 #include "support/Headless.h"
@@ -317,12 +317,12 @@ protected:
     std::string Run() {
         Reset();
         scenes::RegisterScenes();
-        scenes::HeadlessMatchOptions o;
+        app::HeadlessMatchOptions o;
         o.scene = "Map0";
         o.seed = 7;
         o.seconds = 75.0f;
         o.autoplay = true;
-        return scenes::RunHeadlessMatch(o).dump();
+        return app::RunHeadlessMatch(o).dump();
     }
     std::filesystem::path _folder;
 };

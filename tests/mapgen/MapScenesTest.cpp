@@ -45,9 +45,9 @@ protected:
 TEST_F(MapScenesTest, TheCarouselHoldsFiveMapsOfTheirLayouts) {
     const auto& maps = scenes::Maps();
     ASSERT_EQ(maps.size(), 5u);
-    const scenes::BoardLayout layouts[] = {scenes::BoardLayout::Hexagon, scenes::BoardLayout::Square,
-                                           scenes::BoardLayout::Triangle, scenes::BoardLayout::Hexagon,
-                                           scenes::BoardLayout::Square};
+    const PlayScene::BoardShape layouts[] = {PlayScene::BoardShape::Hexagon, PlayScene::BoardShape::Square,
+                                           PlayScene::BoardShape::Triangle, PlayScene::BoardShape::Hexagon,
+                                           PlayScene::BoardShape::Square};
     for (size_t k = 0; k < maps.size(); ++k) {
         EXPECT_EQ(maps[k].scene, "Map" + std::to_string(k));
         EXPECT_EQ(maps[k].layout, layouts[k]) << maps[k].scene;
@@ -58,7 +58,7 @@ TEST_F(MapScenesTest, TheCarouselHoldsFiveMapsOfTheirLayouts) {
 
 TEST_F(MapScenesTest, EveryMapPlacesItsOutpostsWhateverTheSeed) {
     const int seeds = mapgen_test::SeedCount(100, 1000);
-    for (const scenes::MapInfo& map : scenes::Maps()) {
+    for (const PlayScene::MapInfo& map : scenes::Maps()) {
         for (int seed = 1; seed <= seeds; ++seed) {
             engine::Random::InitState(static_cast<uint64_t>(seed));
             engine::Scene& scene = engine::SceneManager::LoadSceneImmediately(map.scene);

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
-#include "scenes/MapCatalog.h"
+#include "mapgen/MapCatalog.h"
 
-using scenes::MapCatalog;
+using PlayScene::MapCatalog;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(MapCatalogTest, TheShippedMapsLoadInCarouselOrder) {
     for (size_t k = 0; k < maps.size(); ++k) {
         EXPECT_EQ(maps[k].scene, "Map" + std::to_string(maps[k].number));
         if (k > 0) EXPECT_GT(maps[k].number, maps[k - 1].number);
-        EXPECT_EQ(maps[k].alliances(), scenes::AllianceCount(maps[k].layout));
+        EXPECT_EQ(maps[k].alliances(), PlayScene::AllianceCount(maps[k].layout));
     }
     EXPECT_EQ(maps[0].outposts, 20);
 }

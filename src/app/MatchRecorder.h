@@ -12,7 +12,7 @@ class GameManager;
 class Piece;
 }  // namespace PlayScene
 
-namespace scenes {
+namespace app {
 
 // Watches a match from the after-frame step, after the groups have removed their dead: how many pieces
 // each colour has spawned and when it was eliminated. Made last in a match scene so that it runs last.
@@ -41,4 +41,4 @@ private:
     Result _result = Result::Undecided;
 };
 
-}  // namespace scenes
+}  // namespace app

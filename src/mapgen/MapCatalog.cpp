@@ -1,8 +1,8 @@
-#include "scenes/MapCatalog.h"
+#include "mapgen/MapCatalog.h"
 
 #include "progress/DataFile.h"
 
-namespace scenes {
+namespace PlayScene {
 namespace {
 
 engine::vec3 Vec3(const Global::JsonField& f) {
@@ -10,11 +10,11 @@ engine::vec3 Vec3(const Global::JsonField& f) {
     return {e[0].Float(), e[1].Float(), e[2].Float()};
 }
 
-BoardLayout Layout(const Global::JsonField& f) {
+BoardShape Layout(const Global::JsonField& f) {
     const std::string s = f.String();
-    if (s == "hexagon") return BoardLayout::Hexagon;
-    if (s == "square") return BoardLayout::Square;
-    if (s == "triangle") return BoardLayout::Triangle;
+    if (s == "hexagon") return BoardShape::Hexagon;
+    if (s == "square") return BoardShape::Square;
+    if (s == "triangle") return BoardShape::Triangle;
     f.Fail("must be \"hexagon\", \"square\" or \"triangle\", is \"" + s + "\"");
 }
 
@@ -64,11 +64,11 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
 
 }  // namespace
 
-int AllianceCount(BoardLayout layout) {
+int AllianceCount(BoardShape layout) {
     switch (layout) {
-        case BoardLayout::Hexagon: return 6;
-        case BoardLayout::Square: return 4;
-        case BoardLayout::Triangle: return 3;
+        case BoardShape::Hexagon: return 6;
+        case BoardShape::Square: return 4;
+        case BoardShape::Triangle: return 3;
     }
     return 0;
 }
@@ -81,4 +81,4 @@ std::vector<MapInfo> MapCatalog::Parse(const std::string& text, const std::strin
     return Read(Global::DataFile::Parse(text, source));
 }
 
-}  // namespace scenes
+}  // namespace PlayScene

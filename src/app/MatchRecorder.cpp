@@ -1,4 +1,4 @@
-#include "scenes/MatchRecorder.h"
+#include "app/MatchRecorder.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "match/GameManager.h"
 #include "match/Piece.h"
 
-namespace scenes {
+namespace app {
 
 void MatchRecorder::Start() {
     _colours.clear();
@@ -40,4 +40,4 @@ void MatchRecorder::LateUpdate() {
         _result = Result::Win;
 }
 
-}  // namespace scenes
+}  // namespace app

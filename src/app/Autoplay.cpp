@@ -1,4 +1,4 @@
-#include "scenes/Autoplay.h"
+#include "app/Autoplay.h"
 
 #include "bots/BotController.h"
 #include "match/AllianceGroup.h"
@@ -6,7 +6,7 @@
 #include "match/IBotFactory.h"
 #include "match/Piece.h"
 
-namespace scenes {
+namespace app {
 
 void Autoplay::Start() {
     auto* group = gM->GetPlayerPieces();
@@ -20,4 +20,4 @@ void Autoplay::Start() {
     }
 }
 
-}  // namespace scenes
+}  // namespace app

@@ -5,16 +5,17 @@
 
 #include "engine/core/Math.h"
 
-namespace scenes {
+namespace PlayScene {
 
-enum class BoardLayout { Hexagon, Square, Triangle };
+// The outline of a board and the lattice its outposts stand on.
+enum class BoardShape { Hexagon, Square, Triangle };
 
 // One playable map of data/maps.json, in carousel order.
 struct MapInfo {
     std::string scene;
     int number = 0;    // the map number: the scene is "Map<number>"
     std::string name;  // display name; holds the digit of its alliance count
-    BoardLayout layout = BoardLayout::Hexagon;
+    BoardShape layout = BoardShape::Hexagon;
     float boardRadius = 8.0f;           // centre to corner of the board's outline
     std::vector<engine::vec3> bases;    // one per alliance, in colour order, at y = 0
     int outposts = 20;
@@ -29,7 +30,7 @@ struct MapInfo {
 };
 
 // Number of alliances a layout plays: 6, 4 or 3.
-int AllianceCount(BoardLayout layout);
+int AllianceCount(BoardShape layout);
 
 class MapCatalog {
 public:
@@ -38,4 +39,4 @@ public:
     static std::vector<MapInfo> Parse(const std::string& text, const std::string& source = "data/maps.json");
 };
 
-}  // namespace scenes
+}  // namespace PlayScene

@@ -6,7 +6,7 @@
 
 #include "vocab/Alliance.h"
 
-namespace scenes {
+namespace app {
 
 struct HeadlessMatchOptions {
     std::string scene = "Map0";
@@ -22,4 +22,4 @@ struct HeadlessMatchOptions {
 // The scenes must be registered; a win pays and persists like a played win.
 nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options);
 
-}  // namespace scenes
+}  // namespace app

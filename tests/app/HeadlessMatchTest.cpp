@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -34,12 +34,12 @@ protected:
         scenes::RegisterScenes();
     }
     nlohmann::json Run(uint64_t seed, int difficulty, float seconds) {
-        scenes::HeadlessMatchOptions o;
+        app::HeadlessMatchOptions o;
         o.seed = seed;
         o.difficulty = difficulty;
         o.seconds = seconds;
         o.autoplay = true;
-        return scenes::RunHeadlessMatch(o);
+        return app::RunHeadlessMatch(o);
     }
     std::filesystem::path _folder;
 };
@@ -99,7 +99,7 @@ TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
 #include "match/GameManager.h"
 #include "match/Piece.h"
 #include "progress/RewardDatabase.h"
-#include "scenes/MatchRecorder.h"
+#include "app/MatchRecorder.h"
 
 namespace {
 

@@ -7,12 +7,13 @@ namespace engine {
 class Button;
 class RectTransform;
 class Scene;
+class Slider;
 class Text;
 class Transform;
 }  // namespace engine
 
 // The few widget shapes the authored screens are made of, in canvas units of the 800 x 450 reference.
-namespace scenes::widgets {
+namespace widgets {
 
 // A widget object under `parent`, anchored at `anchor` with its pivot there, offset and sized.
 engine::RectTransform* Widget(engine::Scene& scene, const std::string& name, engine::Transform* parent,
@@ -25,5 +26,11 @@ engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Trans
 // A light button of 150 x 40 with a dark label, centred on `position`.
 engine::Button* MenuButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                            engine::vec2 position, const std::string& label);
+// A light button of any size with a smaller dark label, centred on `position` from `anchor`.
+engine::Button* PanelButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                            engine::vec2 anchor, engine::vec2 position, engine::vec2 size, const std::string& label);
+// A player's slider of 160 x 16: a track, a fill and a round handle the pointer drags; starts half way.
+engine::Slider* VolumeSlider(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                             engine::vec2 position, float maxValue);
 
-}  // namespace scenes::widgets
+}  // namespace widgets

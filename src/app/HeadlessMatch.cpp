@@ -1,5 +1,7 @@
-#include "scenes/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 
+#include "app/Autoplay.h"
+#include "app/MatchRecorder.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -10,10 +12,8 @@
 #include "match/Outpost.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/Autoplay.h"
-#include "scenes/MatchRecorder.h"
 
-namespace scenes {
+namespace app {
 namespace {
 
 const char* ResultName(MatchRecorder::Result r) {
@@ -85,4 +85,4 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     return Report(options, *recorder);
 }
 
-}  // namespace scenes
+}  // namespace app

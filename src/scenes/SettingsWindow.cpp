@@ -1,0 +1,84 @@
+#include "scenes/SettingsWindow.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "hud/SettingsPanel.h"
+#include "widgets/Widgets.h"
+
+namespace scenes {
+
+using engine::RectTransform;
+using engine::vec2;
+using engine::vec4;
+using namespace widgets;
+
+PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameObject& canvas) {
+    auto* holder = Stretch(s, "Settings", &canvas.transform());
+    auto* panel = holder->gameObject().AddComponent<PlayScene::SettingsPanel>();
+    auto* window = Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f));
+    auto* backdrop = window->gameObject().AddComponent<engine::Image>();
+    backdrop->color = vec4(0.12f, 0.13f, 0.17f, 0.92f);
+    auto* t = &window->transform();
+    Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f), vec2(300.0f, 40.0f), "Settings", 28.0f);
+
+    // Each volume: a slider between an off and a full button.
+    const vec2 small(46.0f, 26.0f);
+    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f), vec2(120.0f, 30.0f), "Music", 18.0f);
+    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f), PlayScene::SettingsPanel::MaxMusicValue);
+    music->onValueChanged.AddListener([panel](float v) { panel->SetMusicVolume(v); });
+    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
+    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
+    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f), vec2(120.0f, 30.0f), "Effects", 18.0f);
+    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f), 1.0f);
+    effectsSlider->onValueChanged.AddListener([panel](float v) { panel->SetEffectsVolume(v); });
+    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
+    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
+
+    Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
+    auto* box = Widget(s, "DeselectToggle", t, vec2(0.5f), vec2(0.0f, -15.0f), vec2(28.0f, 28.0f));
+    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
+    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
+    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
+    checkImage->raycastTarget = false;
+    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
+    toggle->graphic = checkImage;
+    toggle->onValueChanged.AddListener([panel](bool) { panel->ToggleValueChange(); });
+
+    // The left/right switch: a track and a knob that sits at either end.
+    Label(s, "SideLabel", t, vec2(0.5f), vec2(-140.0f, -60.0f), vec2(160.0f, 30.0f), "Left / right", 18.0f);
+    auto* side = Widget(s, "LeftRightToggle", t, vec2(0.5f), vec2(14.0f, -60.0f), vec2(80.0f, 28.0f));
+    side->gameObject().AddComponent<engine::Image>()->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
+    side->gameObject().AddComponent<engine::Button>()->onClick.AddListener([panel] { panel->ToggleLeftRight(); });
+    auto* knob = Widget(s, "Knob", &side->transform(), vec2(0.5f), vec2(25.0f, 0.0f), vec2(26.0f, 26.0f));
+    auto* knobImage = knob->gameObject().AddComponent<engine::Image>();
+    knobImage->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    knobImage->raycastTarget = false;
+
+    const vec2 buttonSize(130.0f, 36.0f);
+    PanelButton(s, "Save", t, vec2(0.5f), vec2(-145.0f, -120.0f), buttonSize, "Save")
+        ->onClick.AddListener([panel] { panel->Save(); });
+    PanelButton(s, "BackToStart", t, vec2(0.5f), vec2(0.0f, -120.0f), buttonSize, "Main menu")
+        ->onClick.AddListener([panel] { panel->LoadStartScene(); });
+    engine::Ref<engine::GameObject> windowRef = &window->gameObject();
+    PanelButton(s, "Close", t, vec2(0.5f), vec2(145.0f, -120.0f), buttonSize, "Close")->onClick.AddListener([windowRef] {
+        if (auto* w = windowRef.get()) w->SetActive(false);
+    });
+
+    panel->deselectButtonToggle = toggle;
+    if (engine::Transform* deselect = canvas.transform().Find("DeselectButton"))
+        panel->deselectButton = RectTransform::Of(deselect->gameObject());
+    panel->musicSlider = music;
+    panel->effectsSlider = effectsSlider;
+    panel->leftRightToggleImage = knob;
+    panel->window = &window->gameObject();
+    window->gameObject().SetActive(false);
+    return *panel;
+}
+
+}  // namespace scenes

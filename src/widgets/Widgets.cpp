@@ -1,0 +1,95 @@
+#include "widgets/Widgets.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace widgets {
+
+using engine::RectTransform;
+using engine::vec2;
+using engine::vec4;
+
+RectTransform* Widget(engine::Scene& scene, const std::string& name, engine::Transform* parent, vec2 anchor,
+                      vec2 position, vec2 size) {
+    auto* object = scene.CreateGameObject(name, parent);
+    auto* rect = RectTransform::Of(*object);
+    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    rect->SetAnchoredPosition(position);
+    rect->sizeDelta = size;
+    return rect;
+}
+
+RectTransform* Stretch(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
+    auto* rect = Widget(scene, name, parent, vec2(0.5f), vec2(0.0f), vec2(0.0f));
+    rect->anchorMin = vec2(0.0f);
+    rect->anchorMax = vec2(1.0f);
+    return rect;
+}
+
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform* parent, vec2 anchor,
+                    vec2 position, vec2 size, const std::string& text, float fontSize) {
+    auto* t = Widget(scene, name, parent, anchor, position, size)->gameObject().AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = vec4(1.0f);
+    t->outlineColor = vec4(0.05f, 0.05f, 0.08f, 1.0f);
+    t->outlineWidth = 0.25f;
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::Button* MenuButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, vec2 position,
+                           const std::string& label) {
+    auto* rect = Widget(scene, name, parent, vec2(0.5f), position, vec2(150.0f, 40.0f));
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* button = rect->gameObject().AddComponent<engine::Button>();
+    auto* text = Label(scene, "Text", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(150.0f, 40.0f), label, 20.0f);
+    text->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
+    text->outlineWidth = 0.0f;
+    return button;
+}
+
+engine::Button* PanelButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor,
+                            vec2 position, vec2 size, const std::string& label) {
+    auto* rect = Widget(s, name, parent, anchor, position, size);
+    rect->pivot = vec2(0.5f);
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* button = rect->gameObject().AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    auto* text = Label(s, "Text", &rect->transform(), vec2(0.5f), vec2(0.0f), size, label, 18.0f);
+    text->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
+    text->outlineWidth = 0.0f;
+    return button;
+}
+
+// A player's slider: a track, a fill and a round handle the pointer drags.
+engine::Slider* VolumeSlider(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position,
+                             float maxValue) {
+    auto* rect = Widget(s, name, parent, vec2(0.5f), position, vec2(160.0f, 16.0f));
+    auto* track = Stretch(s, "Background", &rect->transform())->gameObject().AddComponent<engine::Image>();
+    track->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
+    auto* area = Stretch(s, "Fill Area", &rect->transform());
+    auto* fill = Stretch(s, "Fill", &area->transform());
+    auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
+    fillImage->color = vec4(0.45f, 0.75f, 1.0f, 1.0f);
+    fillImage->raycastTarget = false;
+    auto* slideArea = Stretch(s, "Handle Slide Area", &rect->transform());
+    auto* handle = Stretch(s, "Handle", &slideArea->transform());
+    handle->sizeDelta = vec2(18.0f, 10.0f);
+    auto* handleImage = handle->gameObject().AddComponent<engine::Image>();
+    auto* slider = rect->gameObject().AddComponent<engine::Slider>();
+    slider->maxValue = maxValue;
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->targetGraphic = handleImage;
+    slider->SetValueWithoutNotify(maxValue * 0.5f);
+    return slider;
+}
+
+}  // namespace widgets
