@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/HeadlessMatch.h"
 #include "engine/core/SceneManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "app/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -94,12 +94,12 @@ TEST_F(HeadlessMatchTest, TheReportDescribesEveryColourInEnumOrder) {
 
 }  // namespace
 
+#include "app/MatchRecorder.h"
 #include "engine/platform/App.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Piece.h"
 #include "progress/RewardDatabase.h"
-#include "app/MatchRecorder.h"
 
 namespace {
 

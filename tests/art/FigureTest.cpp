@@ -8,6 +8,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "app/HeadlessMatch.h"
 #include "art/FigurePose.h"
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,6 @@
 #include "progress/PlayerPrefsManager.h"
 #include "progress/ShopItem.h"
 #include "progress/StaticInformation.h"
-#include "app/HeadlessMatch.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Templates.h"
 #include "support/Headless.h"
