@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ResetEngine.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "progress/PlayerPrefsManager.h"
@@ -31,7 +32,7 @@ void Prepare() {
         return true;
     }();
     (void)once;
-    engine::SceneManager::Reset();
+    engine::ResetEngine();
     Global::PlayerPrefsManager::Reset();
     Global::StaticInformation::Reset();
     scenes::RegisterScenes();
@@ -59,6 +60,7 @@ public:
     }
     void Frame() { _app->Frame(engine::Time::fixedDeltaTime); }
     double navSeconds() const { return _gm->scene().System<engine::NavWorld>().stepSeconds(); }
+    const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
     int pieces() const {
         int n = 0;
         for (auto* group : _gm->allianceGroups) n += static_cast<int>(group->GetAllPieces().size());
@@ -76,6 +78,7 @@ void BM_MatchStepAgainstNavigation(benchmark::State& state) {
     bench::NavScenario crowd(agents);
     double matchSeconds = 0.0, navSeconds = 0.0;
     const double matchNavBefore = match.navSeconds();
+    const engine::PhaseTimes timesBefore = match.times();
     int minPieces = agents, steps = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -97,6 +100,11 @@ void BM_MatchStepAgainstNavigation(benchmark::State& state) {
     state.counters["ratio"] = matchSeconds / navSeconds;
     state.counters["logic_per_own_nav"] = (matchSeconds - matchNav) / matchNav;
     state.counters["pieces_min"] = minPieces;
+    // Where the match step's time goes, phase by phase.
+    engine::PhaseTimes spent = match.times();
+    spent -= timesBefore;
+    for (const auto& [name, seconds] : engine::PhaseTimes::Phases())
+        state.counters[std::string("phase_") + name + "_us"] = 1e6 * spent.*seconds / steps;
 }
 BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 

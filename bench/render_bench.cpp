@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/ResetEngine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "match/AllianceGroup.h"
@@ -43,10 +44,9 @@ void Prepare() {
         return true;
     }();
     (void)once;
-    engine::SceneManager::Reset();
+    engine::ResetEngine();
     Global::PlayerPrefsManager::Reset();
     Global::StaticInformation::Reset();
-    engine::AppServices::Reset();
     engine::AppServices::SetVSyncCount(0);  // frames as fast as they render
     scenes::RegisterScenes();
     // Only a camera clearing the screen.
@@ -176,7 +176,7 @@ void BM_FirstFrameAgainstBareWindow(benchmark::State& state) {
             glFinish();
             gameSeconds += Seconds(t0);
         }
-        engine::SceneManager::Reset();
+        engine::ResetEngine();
 
         t0 = Clock::now();
         SDL_Init(SDL_INIT_VIDEO);

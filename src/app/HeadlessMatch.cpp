@@ -82,7 +82,9 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
         if (recorder->result() != MatchRecorder::Result::Undecided) break;
         if (engine::SceneManager::GetActiveScene() != &scene) throw engine::Error("the match left its scene");
     }
-    return Report(options, *recorder);
+    nlohmann::json report = Report(options, *recorder);
+    if (options.timing) report["timing"] = app.loop().totalTimes().ToJson();
+    return report;
 }
 
 }  // namespace app

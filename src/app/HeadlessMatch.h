@@ -15,10 +15,12 @@ struct HeadlessMatchOptions {
     int difficulty = 1;
     PlayScene::Alliance color = PlayScene::Alliance::Red;
     bool autoplay = false;
+    bool timing = false;  // adds "timing": the frame loop's wall time per phase
 };
 
 // Plays a match scene headless at 1/60 s frames until it is decided for the player or the time is up,
-// and describes it: scene, seed, difficulty, player, seconds, result, coins, alliances, outposts.
+// and describes it: scene, seed, difficulty, player, seconds, result, coins, alliances, outposts; with
+// `timing`, also the wall time of each frame phase, under its own key, the only part that differs by run.
 // The scenes must be registered; a win pays and persists like a played win.
 nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options);
 

@@ -14,6 +14,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/ResetEngine.h"
 #include "engine/render/Screenshot.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
@@ -30,6 +31,7 @@ struct Options {
     std::optional<PlayScene::Alliance> color;
     bool autoplay = false;
     bool reportJson = false;
+    bool timing = false;
     std::optional<std::string> screenshot;
     float screenshotAt = 3.0f;
     int width = 1280, height = 720;
@@ -40,7 +42,7 @@ struct Options {
     std::fprintf(stderr,
                  "quillmoor: %s\n"
                  "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
-                 "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json]\n"
+                 "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
                  "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch]\n",
                  problem.c_str());
     std::exit(2);
@@ -87,7 +89,8 @@ Options Parse(int argc, char** argv) {
         else if (a == "--report") {
             if (next() != "json") Usage("--report takes json");
             o.reportJson = true;
-        } else if (a == "--screenshot") o.screenshot = next();
+        } else if (a == "--timing") o.timing = true;
+        else if (a == "--screenshot") o.screenshot = next();
         else if (a == "--at") o.screenshotAt = ParseNumber<float>(a, next());
         else if (a == "--window") {
             const std::string v = next();
@@ -96,6 +99,7 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--touch") o.touch = true;
         else Usage("unknown option " + a);
     }
+    if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
     return o;
 }
 
@@ -107,6 +111,7 @@ int RunHeadless(const Options& o) {
     m.difficulty = o.difficulty >= 0 ? o.difficulty : 1;
     m.color = o.color.value_or(PlayScene::Alliance::Red);
     m.autoplay = o.autoplay;
+    m.timing = o.timing;
     const auto report = app::RunHeadlessMatch(m);
     if (o.reportJson) std::printf("%s\n", report.dump().c_str());
     return 0;
@@ -146,6 +151,7 @@ int RunWindowed(const Options& o) {
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     try {
+        engine::ResetEngine();
         engine::HttpClient::GlobalInit();
         scenes::RegisterScenes();
         if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);

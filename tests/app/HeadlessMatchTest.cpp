@@ -53,6 +53,25 @@ TEST_F(HeadlessMatchTest, TheSameSeedGivesTheSameReportByteForByte) {
     EXPECT_NE(a, Run(12, 1, 90.0f).dump());
 }
 
+TEST_F(HeadlessMatchTest, TimingSitsUnderItsOwnKeyAndLeavesTheMatchReportAsItWas) {
+    const auto plain = Run(11, 1, 20.0f);
+    Reset();
+    app::HeadlessMatchOptions o;
+    o.seed = 11;
+    o.seconds = 20.0f;
+    o.autoplay = true;
+    o.timing = true;
+    auto timed = app::RunHeadlessMatch(o);
+    ASSERT_TRUE(timed.contains("timing"));
+    const auto timing = timed["timing"];
+    timed.erase("timing");
+    EXPECT_EQ(timed.dump(), plain.dump());
+    EXPECT_EQ(timing["frames"], 1200);
+    EXPECT_EQ(timing["fixedSteps"], 1000);
+    for (const char* phase : {"input", "fixedUpdate", "navigation", "physics", "update", "lateUpdate", "render", "ui", "total"})
+        EXPECT_TRUE(timing["seconds"].contains(phase)) << phase;
+}
+
 TEST_F(HeadlessMatchTest, TwentyOutpostsOnTheBoardNoneOnNeighbouringCells) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         Reset();

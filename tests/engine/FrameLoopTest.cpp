@@ -5,8 +5,10 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseTimes.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/Headless.h"
 
@@ -100,6 +102,46 @@ TEST(FramePacerTest, SixtyFramesOfASixtiethMakeFiftySteps) {
         total += pacer.steps();
     }
     EXPECT_EQ(total, 50);
+}
+
+// Two systems that log their fixed-step phase.
+class TriggerLog : public SceneSystem {
+public:
+    explicit TriggerLog(Scene&) {}
+    void AfterFixedUpdate(Scene&) override { g_calls.push_back("triggers"); }
+};
+class NavigationLog : public SceneSystem {
+public:
+    explicit NavigationLog(Scene&) {}
+    FixedPhase fixedPhase() const override { return FixedPhase::Navigation; }
+    void AfterFixedUpdate(Scene&) override { g_calls.push_back("navigation"); }
+};
+
+TEST_F(FrameLoopTest, AFixedStepMovesAgentsBeforeTriggersWhicheverSystemCameFirst) {
+    h.Build([](Scene& s) {
+        s.System<TriggerLog>();
+        s.System<NavigationLog>();
+        s.CreateGameObject("a")->AddComponent<Recorder>()->tag = "a";
+    });
+    h.app().Frame(0.0f);  // Start, no fixed step
+    g_calls.clear();
+    h.app().Frame(0.04f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Fixed", "navigation", "triggers", "a.Fixed", "navigation",
+                                                 "triggers", "a.Update", "a.Late", "a.GUI"}));
+}
+
+TEST_F(FrameLoopTest, PhaseTimesCountTheFramesAndFixedStepsTheyCover) {
+    h.Build([](Scene& s) { s.CreateGameObject("a")->AddComponent<Recorder>(); });
+    h.app().loop().Reset();
+    for (float seconds : {0.02f, 0.05f, 0.0f}) h.app().Frame(seconds);
+    const PhaseTimes& total = h.app().loop().totalTimes();
+    EXPECT_EQ(total.frames, 3);
+    EXPECT_EQ(total.fixedSteps, 3);  // 1 + 2 (0.01 left over) + 0
+    EXPECT_EQ(h.app().loop().lastFrameTimes().frames, 1);
+    EXPECT_EQ(h.app().loop().lastFrameTimes().fixedSteps, 0);
+    for (const auto& [name, seconds] : PhaseTimes::Phases()) EXPECT_GE(total.*seconds, 0.0) << name;
+    h.app().loop().Reset();
+    EXPECT_EQ(h.app().loop().totalTimes().frames, 0);
 }
 
 TEST_F(FrameLoopTest, DestroyRemovesAtTheEndOfTheFrameAndRefsTurnNull) {

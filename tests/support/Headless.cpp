@@ -1,15 +1,14 @@
 #include "support/Headless.h"
 
-#include "support/Window.h"
-
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/ResetEngine.h"
 
 namespace support {
 
 Headless::Headless(engine::vec2 screen) {
-    ResetEngine();
+    engine::ResetEngine();
     engine::AppOptions options;
     options.headless = true;
     options.width = static_cast<int>(screen.x);

@@ -3,26 +3,13 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/AppServices.h"
+#include "engine/platform/ResetEngine.h"
 
 namespace support {
 
-void ResetEngine() {
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Random::InitState(1);
-    engine::CosmeticRandom::InitState(1);
-    engine::Input::Reset();
-    engine::AppServices::Reset();
-}
-
 std::unique_ptr<engine::App> OpenWindow(int width, int height, std::string& why) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ResetEngine();
+    engine::ResetEngine();
     if (!std::getenv("DISPLAY")) {
         why = "no display";
         return nullptr;

@@ -6,9 +6,6 @@
 
 namespace support {
 
-// A fresh engine: no scenes, clocks at zero, the chance sources seeded with 1, no input, default services.
-void ResetEngine();
-
 // A fresh engine and a real window of that size for window tests (under Xvfb in CI, never a real
 // speaker), or null with the reason when no window can be opened; the caller skips then.
 std::unique_ptr<engine::App> OpenWindow(int width, int height, std::string& why);

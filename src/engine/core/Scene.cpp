@@ -91,8 +91,6 @@ GameObject* Scene::Find(const std::string& name) const {
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
     _systems.push_back({type, std::move(system)});
-    std::stable_sort(_systems.begin(), _systems.end(),
-                     [](const SystemEntry& a, const SystemEntry& b) { return a.system->order() < b.system->order(); });
 }
 
 template <class Wants, class Fn>
@@ -119,7 +117,11 @@ void Scene::RunStart() {
 void Scene::RunFixedUpdate() {
     DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleFixed); },
                [](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+}
+
+void Scene::RunFixedSystems(FixedPhase phase) {
     for (auto& s : _systems) {
+        if (s.system->fixedPhase() != phase) continue;
         try {
             s.system->AfterFixedUpdate(*this);
         } catch (const std::exception& e) {

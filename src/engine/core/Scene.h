@@ -11,13 +11,17 @@ namespace engine {
 
 class Scene;
 
+// The phases of a fixed step that come after the components' FixedUpdate, in the order the frame loop
+// runs them: agents move, then physics sends the trigger events of where they now stand.
+enum class FixedPhase { Navigation, Triggers };
+
 // A per-scene service (the physics world, the navigation crowd) that the frame loop drives.
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
-    // Systems run in ascending order: navigation (100) moves agents before physics (200) sends triggers.
-    virtual int order() const { return 0; }
-    // After every component's FixedUpdate of one fixed step.
+    // The fixed-step phase AfterFixedUpdate belongs to.
+    virtual FixedPhase fixedPhase() const { return FixedPhase::Triggers; }
+    // In its phase of every fixed step; systems of one phase run in the order they were made.
     virtual void AfterFixedUpdate(Scene&) {}
     // At the start of the per-frame step, before any scene's Update (the UI reads the pointer here).
     virtual void BeforeUpdate(Scene&) {}
@@ -83,6 +87,7 @@ public:
     // Frame phases, in the order the frame loop runs them.
     void RunStart();
     void RunFixedUpdate();
+    void RunFixedSystems(FixedPhase phase);
     void RunBeforeUpdate();
     void RunUpdate();
     void RunLateUpdate();

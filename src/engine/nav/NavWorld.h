@@ -31,7 +31,7 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    int order() const override { return 100; }
+    FixedPhase fixedPhase() const override { return FixedPhase::Navigation; }
     void AfterFixedUpdate(Scene&) override;
 
     // Builds the mesh from the walkable triangles (see NavMesh::Build) and puts the enabled agents on it.

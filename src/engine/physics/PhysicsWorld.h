@@ -33,7 +33,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    int order() const override { return 200; }
+    FixedPhase fixedPhase() const override { return FixedPhase::Triggers; }
     // The trigger pass of one fixed step.
     void AfterFixedUpdate(Scene&) override;
 

@@ -1,0 +1,22 @@
+#include "engine/platform/ResetEngine.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/platform/AppServices.h"
+
+namespace engine {
+
+void ResetEngine() {
+    SceneManager::Reset();
+    Time::Reset();
+    LayerMask::Reset();
+    Random::InitState(1);
+    CosmeticRandom::InitState(1);
+    Input::Reset();
+    AppServices::Reset();
+}
+
+}  // namespace engine
