@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Animator.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace art {

@@ -7,7 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/render/Animator.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/AllianceGroup.h"
 #include "match/CharacterMaterialDatabase.h"

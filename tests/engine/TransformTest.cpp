@@ -24,6 +24,18 @@ TEST(TransformTest, EulerAnglesApplyZThenXThenYInALeftHandedFrame) {
     ExpectNear(back, vec3(30, 60, 45), 1e-2f);
 }
 
+TEST(TransformTest, LocalEulerAnglesReadBackAsSetUntilTheRotationChanges) {
+    Scene scene("t");
+    Transform& t = scene.CreateGameObject("cylinder")->transform();
+    // The same turn as (92, 180, 0); read back as set, a turn about z added to it stays a turn about z.
+    t.SetLocalEulerAngles(vec3(-92, 0, 180));
+    ExpectNear(t.localEulerAngles(), vec3(268, 0, 180));
+    t.SetLocalEulerAngles(t.localEulerAngles() + vec3(0, 0, 120));
+    ExpectNear(t.localEulerAngles(), vec3(268, 0, 300));
+    t.SetLocalRotation(math::Euler(10, 20, 30));  // set otherwise: worked out from the rotation
+    ExpectNear(t.localEulerAngles(), vec3(10, 20, 30), 1e-2f);
+}
+
 TEST(TransformTest, WorldPoseFollowsTheParentChainAndChildOrderIsHierarchyOrder) {
     Scene scene("t");
     auto* parent = scene.CreateGameObject("p");

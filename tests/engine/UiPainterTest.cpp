@@ -20,6 +20,7 @@
 #include "engine/platform/AppServices.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
@@ -312,6 +313,21 @@ TEST_F(UiPainterWindowTest, ImagesTextAndOverlayLandWhereTheirRectanglesAre) {
     // The bar fills its left half only.
     EXPECT_GT(Count(202, 172, 298, 223, Green), 95 * 50);
     EXPECT_EQ(Count(302, 172, 400, 225, Green), 0);
+}
+
+TEST_F(UiPainterWindowTest, ACanvasGroupFadesEverythingInIt) {
+    Paint([](Scene& s, Transform& root) {
+        // Left half: a red image in a group at half alpha; the right quarter: the same at full.
+        RectTransform* faded = Box(s, root, "Faded", vec2(0.0f), vec2(0.5f, 1.0f));
+        faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+        Box(s, faded->transform(), "Red", vec2(0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color = vec4(1, 0, 0, 1);
+        Box(s, root, "Full", vec2(0.75f, 0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color = vec4(1, 0, 0, 1);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const Rgba half = At(100, 112), full = At(350, 112), ground = At(250, 112);
+    EXPECT_NEAR(half.r, (full.r + ground.r) / 2, 3);
+    EXPECT_NEAR(half.g, ground.g / 2, 3);
+    EXPECT_GT(full.r, 250);
 }
 
 TEST_F(UiPainterWindowTest, TurnedImagesErodedTextAndWindowSize) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SDL_keycode.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -497,24 +501,29 @@ TEST_F(UiTest, DropdownOpensPicksAndClosesOnAPressElsewhere) {
     EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(UiTest, ScrollListMovesWithWheelAndDragWithoutClickingItsRows) {
-    Scene& s = h.scene();
-    button->gameObject().SetActive(false);
-    // A 200 x 100 viewport (pixels 300..500 across, 175..275 up) over a 200 x 400 list of rows.
-    RectTransform* view = UiObject(s, "Scroll View", &canvas->transform(), {.size = {200, 100}});
+// A 200 x 100 viewport (pixels 300..500 across, 175..275 up) over a 200 x 400 list of eight rows that
+// count their clicks.
+ScrollRect* MakeScrollList(Scene& s, Transform* parent, int& rowClicks) {
+    RectTransform* view = UiObject(s, "Scroll View", parent, {.size = {200, 100}});
     view->gameObject().AddComponent<Image>();
     view->gameObject().AddComponent<RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
     RectTransform* content = UiObject(s, "Content", &view->transform(),
                                       {vec2(0, 1), vec2(1, 1), vec2(0.5f, 1), vec2(0), vec2(0, 400)});
     scroll->content = content;
-    int rowClicks = 0;
     for (int i = 0; i < 8; ++i) {
         RectTransform* row = UiObject(s, "Row", &content->transform(),
                                       {vec2(0, 1), vec2(1, 1), vec2(0.5f, 1), vec2(0, -50.0f * i), vec2(0, 50)});
         row->gameObject().AddComponent<Image>();
-        row->gameObject().AddComponent<Button>()->onClick.AddListener([&] { ++rowClicks; });
+        row->gameObject().AddComponent<Button>()->onClick.AddListener([&rowClicks] { ++rowClicks; });
     }
+    return scroll;
+}
+
+TEST_F(UiTest, ScrollListMovesWithWheelAndDragWithoutClickingItsRows) {
+    button->gameObject().SetActive(false);
+    int rowClicks = 0;
+    ScrollRect* scroll = MakeScrollList(h.scene(), &canvas->transform(), rowClicks);
     h.Step();
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 
@@ -540,6 +549,115 @@ TEST_F(UiTest, ScrollListMovesWithWheelAndDragWithoutClickingItsRows) {
     h.Wheel(vec2(400, 225), -10);  // kept at the bottom
     h.Flush();
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+}
+
+TEST_F(UiTest, ScrollListFollowsATouchDragAndATapStillPicksARow) {
+    button->gameObject().SetActive(false);
+    int rowClicks = 0;
+    ScrollRect* scroll = MakeScrollList(h.scene(), &canvas->transform(), rowClicks);
+    h.Step();
+    auto finger = [&](TouchPhase phase, float y) { h.Touches({{7, phase, vec2(400, y), vec2(0)}}); };
+    finger(TouchPhase::Began, 190);
+    finger(TouchPhase::Moved, 220);
+    finger(TouchPhase::Moved, 250);  // 60 px up: the list follows the finger
+    finger(TouchPhase::Ended, 250);
+    h.Flush();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 60.0f / 300.0f, 1e-4f);
+    EXPECT_EQ(rowClicks, 0);
+
+    finger(TouchPhase::Began, 200);
+    finger(TouchPhase::Ended, 200);
+    h.Flush();
+    EXPECT_EQ(rowClicks, 1);
+
+    finger(TouchPhase::Began, 190);
+    finger(TouchPhase::Moved, 100);  // down past the top: held at the start
+    finger(TouchPhase::Moved, 20);
+    finger(TouchPhase::Ended, 20);
+    h.Flush();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f);
+}
+
+TEST_F(UiTest, DropdownKeysMoveTheHighlightPickWithEnterAndCloseWithEscape) {
+    RectTransform* rt = UiObject(h.scene(), "Quality", &canvas->transform(), {.position = {0, 150}, .size = {160, 30}});
+    rt->gameObject().AddComponent<Image>();
+    auto* dropdown = rt->gameObject().AddComponent<Dropdown>();
+    dropdown->options = {{"Low", nullptr}, {"Medium", nullptr}, {"High", nullptr}};
+    dropdown->SetValueWithoutNotify(1);
+    std::vector<int> picked;
+    dropdown->onValueChanged.AddListener([&](int v) { picked.push_back(v); });
+
+    h.Click(vec2(400, 375));
+    h.Flush();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->highlighted(), 1);  // opens on the chosen row
+    for (SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}) h.Key(key);  // stops at the last row
+    h.Flush();
+    EXPECT_EQ(dropdown->highlighted(), 2);
+    for (SDL_Keycode key : {SDLK_UP, SDLK_UP, SDLK_UP, SDLK_DOWN}) h.Key(key);
+    h.Key(SDLK_RETURN);
+    h.Flush();
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 1);
+    EXPECT_TRUE(picked.empty());  // the same value again: no change to tell
+
+    h.Click(vec2(400, 375));
+    h.Key(SDLK_UP);
+    h.Key(SDLK_ESCAPE);
+    h.Flush();
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 1);
+    h.Click(vec2(400, 375));
+    h.Key(SDLK_UP);
+    h.Key(SDLK_KP_ENTER);
+    h.Flush();
+    EXPECT_EQ(picked, std::vector<int>{0});
+    EXPECT_EQ(dropdown->value(), 0);
+}
+
+TEST_F(UiTest, CanvasGroupsFadeLetThePointerThroughAndSwitchWidgetsOff) {
+    GameObject& panel = UiObject(h.scene(), "Panel", &canvas->transform(), {.size = {400, 200}})->gameObject();
+    button->transform().SetParent(&panel.transform(), false);
+    auto* outer = panel.AddComponent<CanvasGroup>();
+    auto* inner = button->gameObject().AddComponent<CanvasGroup>();
+    outer->alpha = 0.5f;
+    inner->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(button->gameObject()), 0.25f);
+
+    h.Click(vec2(400, 225));
+    h.Flush();
+    EXPECT_EQ(clicks, 1);
+    outer->interactable = false;
+    EXPECT_FALSE(button->IsInteractable());
+    h.Click(vec2(400, 225));
+    h.Flush();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(OverAt(vec2(400, 225)));  // still in the way of the board
+    outer->blocksRaycasts = false;
+    EXPECT_FALSE(OverAt(vec2(400, 225)));
+    outer->SetEnabled(false);  // a switched-off group has no say
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_TRUE(OverAt(vec2(400, 225)));
+}
+
+TEST(AppServicesTest, OnlyWebAddressesAreOpenedAndQuitEndsTheLoop) {
+    support::Headless h;
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "", "ftp://example.org", "HTTPS:/x"})
+        EXPECT_FALSE(AppServices::OpenURL(refused)) << refused;
+    EXPECT_EQ(AppServices::lastOpenedURL(), "");
+    EXPECT_TRUE(AppServices::OpenURL("https://example.org/privacy"));
+    EXPECT_EQ(AppServices::lastOpenedURL(), "https://example.org/privacy");
+
+    struct Quitter : Component {
+        int frames = 0;
+        void Update() override {
+            if (++frames == 5) AppServices::Quit();
+        }
+    };
+    Quitter* q = nullptr;
+    h.Build([&](Scene& s) { q = s.CreateGameObject("q")->AddComponent<Quitter>(); });
+    h.app().Run();
+    EXPECT_EQ(q->frames, 5);
 }
 
 }  // namespace

@@ -99,6 +99,14 @@ void Headless::Touches(std::vector<engine::Touch> touches) {
     Queue(f);
 }
 
+void Headless::Key(int key) {
+    engine::Input::Frame f;
+    f.mouse = _script.empty() ? _pointer : _script.back().mouse;
+    f.button = _script.empty() ? _held : _script.back().button;
+    f.keysDown = {key};
+    Queue(f);
+}
+
 void Headless::Flush() {
     while (!_script.empty()) Step();
 }

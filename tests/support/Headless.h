@@ -40,6 +40,8 @@ public:
     void Click(engine::vec2 pixel);
     void Wheel(engine::vec2 pixel, float delta);
     void Touches(std::vector<engine::Touch> touches);
+    // A key pressed in one frame (an SDL key code), the pointer staying where it is.
+    void Key(int sdlKeycode);
     // Runs the queued frames.
     void Flush();
 

@@ -11,6 +11,21 @@ Transform::~Transform() = default;
 
 vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
+vec3 Transform::localEulerAngles() const {
+    if (_localRotation != _eulerHintFor) return math::ToEuler(_localRotation);
+    vec3 e = glm::mod(_eulerHint, vec3(360.0f));
+    for (int i = 0; i < 3; ++i)
+        if (e[i] >= 360.0f) e[i] = 0.0f;
+    return e;
+}
+
+void Transform::SetLocalEulerAngles(const vec3& e) {
+    _localRotation = math::Euler(e);
+    _eulerHint = e;
+    _eulerHintFor = _localRotation;
+    Touch();
+}
+
 quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
 vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }

@@ -18,11 +18,13 @@ public:
     vec3 localPosition() const { return _localPosition; }
     quat localRotation() const { return _localRotation; }
     vec3 localScale() const { return _localScale; }
-    vec3 localEulerAngles() const { return math::ToEuler(_localRotation); }
+    // The angles last set, while the rotation is still theirs (wrapped to [0, 360)): a turn read back
+    // and added to keeps the decomposition it was authored in. Else worked out from the rotation.
+    vec3 localEulerAngles() const;
     void SetLocalPosition(const vec3& p) { _localPosition = p; Touch(); }
     void SetLocalRotation(const quat& q) { _localRotation = glm::normalize(q); Touch(); }
     void SetLocalScale(const vec3& s) { _localScale = s; Touch(); }
-    void SetLocalEulerAngles(const vec3& e) { _localRotation = math::Euler(e); Touch(); }
+    void SetLocalEulerAngles(const vec3& e);
 
     // World pose.
     vec3 position() const;
@@ -82,6 +84,8 @@ private:
 
     vec3 _localPosition{0.0f};
     quat _localRotation{1, 0, 0, 0};
+    vec3 _eulerHint{0.0f};
+    quat _eulerHintFor{1, 0, 0, 0};
     vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

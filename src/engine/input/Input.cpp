@@ -99,6 +99,9 @@ void Input::Apply(const Frame& f) {
     s.mouse = f.mouse;
     s.wheel = f.wheel;
     s.touches = f.touches;
+    s.keysDown = std::set<int>(f.keysDown.begin(), f.keysDown.end());
+    s.keysHeld = s.keysDown;
+    s.keysHeld.insert(f.keys.begin(), f.keys.end());
 }
 
 void Input::BeginFrame() {

@@ -42,6 +42,8 @@ public:
         vec2 mouse{0.0f};
         float wheel = 0.0f;
         std::vector<Touch> touches;
+        std::vector<int> keysDown;  // pressed this frame (and so held)
+        std::vector<int> keys;      // held from before
     };
     static void SetScreenSize(vec2 pixels);
     static void Apply(const Frame& frame);

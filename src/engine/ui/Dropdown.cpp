@@ -1,6 +1,10 @@
 #include "engine/ui/Dropdown.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
+
+#include "engine/input/Input.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -44,7 +48,27 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
-    if (IsInteractable() && !options.empty()) Open() = Ref<Dropdown>(this);
+    if (!IsInteractable() || options.empty()) return;
+    Open() = Ref<Dropdown>(this);
+    _highlight = Clamp(_value);
+    _lastPointer = Input::mousePosition();  // the row under a still pointer does not steal the highlight
+}
+
+void Dropdown::Update() {
+    if (!IsExpanded()) return;
+    const int last = static_cast<int>(options.size()) - 1;
+    if (const vec2 p = Input::mousePosition(); p != _lastPointer) {
+        _lastPointer = p;
+        if (const int row = ItemAt(p); row >= 0) _highlight = row;
+    }
+    if (Input::GetKeyDown(SDLK_DOWN)) _highlight = std::min(_highlight + 1, last);
+    if (Input::GetKeyDown(SDLK_UP)) _highlight = std::max(_highlight - 1, 0);
+    if (Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_KP_ENTER)) {
+        Hide();
+        SetValue(_highlight);
+    } else if (Input::GetKeyDown(SDLK_ESCAPE)) {
+        Hide();
+    }
 }
 
 void Dropdown::Hide() {

@@ -15,7 +15,9 @@ class Texture;
 
 // A choice from a list. A click opens the list under the control, one row of itemHeight canvas units
 // per option; while it is open it takes every press: a click on a row picks that option and closes
-// the list, a press anywhere else only closes it. The painter draws the open list from ItemRect.
+// the list, a press anywhere else only closes it. The keys work the open list too: Up and Down move
+// the highlighted row, Enter picks it, Escape closes the list. The painter draws the open list from
+// ItemRect and marks highlighted().
 class Dropdown : public Selectable {
 public:
     struct OptionData {
@@ -46,13 +48,19 @@ public:
     // The row under a screen pixel (origin at the bottom-left), or -1.
     int ItemAt(const vec2& screen);
 
+    // The row the pointer or the keys point at in the open list.
+    int highlighted() const { return _highlight; }
+
     void Awake() override { RefreshShownValue(); }
+    void Update() override;
     void OnDisable() override;
     void OnPointerClick(PointerEventData&) override;
 
 private:
     int Clamp(int v) const;
     int _value = 0;
+    int _highlight = 0;
+    vec2 _lastPointer{-1.0f};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,7 +11,7 @@ RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObj
 Canvas* Graphic::canvas() const { return rectTransform()->rootCanvas(); }
 
 bool Graphic::Raycast(const vec2& screen) const {
-    if (!rectTransform()->ContainsScreenPoint(screen)) return false;
+    if (!rectTransform()->ContainsScreenPoint(screen) || !CanvasGroup::BlocksRaycastsOf(gameObject())) return false;
     bool clipped = false;
     gameObject().VisitParents([&](const GameObject& g) {
         auto* mask = g.GetComponent<RectMask2D>();

@@ -18,7 +18,7 @@ public:
     // The outermost canvas above it; null outside a canvas.
     Canvas* canvas() const;
     // Whether a screen pixel (origin at the bottom-left) falls in its rectangle, inside every RectMask2D
-    // above it.
+    // above it, with no CanvasGroup above letting the pointer through.
     virtual bool Raycast(const vec2& screen) const;
 };
 

@@ -1,6 +1,12 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
+}
 
 Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;

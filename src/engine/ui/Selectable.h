@@ -24,8 +24,8 @@ public:
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
 
-    // Interactable, enabled and on an active object.
-    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // Interactable, enabled, on an active object, and no CanvasGroup above switches it off.
+    bool IsInteractable() const;
     State state() const;
     vec4 tint() const;
 

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -293,7 +294,9 @@ void UiPainter::Impl::PaintTextIn(const Rect& area, const std::string& s, float 
 void UiPainter::Impl::PaintText(Text& text, const vec4& colour) {
     RectTransform* rt = text.rectTransform();
     const float px = text.fontSize * std::abs(rt->transform().lossyScale().y);
-    PaintTextIn(rt->GetScreenRect(), text.text, px, text.alignment, text.wordWrap, colour, text.outlineColor,
+    vec4 outline = text.outlineColor;
+    outline.a *= CanvasGroup::AlphaOf(text.gameObject());  // the ring fades with its panel
+    PaintTextIn(rt->GetScreenRect(), text.text, px, text.alignment, text.wordWrap, colour, outline,
                 text.outlineWidth, text.dilation);
 }
 
@@ -301,6 +304,8 @@ void UiPainter::Impl::PaintGraphic(Graphic& g) {
     vec4 colour = g.color;
     for (const auto& [target, tint] : tints)
         if (target == &g) colour *= tint;
+    colour.a *= CanvasGroup::AlphaOf(g.gameObject());
+    if (colour.a <= 0.0f) return;
     Rect clip;
     const bool clipped = Clip(g, clip);
     if (clipped) {
@@ -336,7 +341,7 @@ void UiPainter::Impl::PaintDropdownList(Dropdown& d) {
     const float scale = std::abs(t.lossyScale().y);
     const float px = (caption ? caption->fontSize : 14.0f) * scale;
     const vec4 ink = caption ? caption->color : vec4(0.1f, 0.1f, 0.12f, 1.0f);
-    const int hovered = d.ItemAt(Input::mousePosition());
+    const int hovered = d.highlighted();
     for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
         const Rect r = d.ItemRect(i);
         const UiQuad quad = UiGeometry::ScreenQuad(

@@ -1,0 +1,42 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+template <class Fn>
+void ForGroups(const GameObject& object, Fn&& fn) {
+    object.VisitParents([&](const GameObject& g) {
+        for (const CanvasGroup* group : g.GetComponents<CanvasGroup>())
+            if (group->enabled() && !fn(*group)) return false;
+        return true;
+    });
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaOf(const GameObject& object) {
+    float a = 1.0f;
+    ForGroups(object, [&](const CanvasGroup& g) {
+        a *= std::clamp(g.alpha, 0.0f, 1.0f);
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::InteractableOf(const GameObject& object) {
+    bool yes = true;
+    ForGroups(object, [&](const CanvasGroup& g) { return yes = g.interactable; });
+    return yes;
+}
+
+bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) {
+    bool yes = true;
+    ForGroups(object, [&](const CanvasGroup& g) { return yes = g.blocksRaycasts; });
+    return yes;
+}
+
+}  // namespace engine
