@@ -578,6 +578,22 @@ TEST_F(UiTest, ScrollListFollowsATouchDragAndATapStillPicksARow) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f);
 }
 
+TEST_F(UiTest, ScrollIntoViewSlidesTheListTheLeastThatShowsARow) {
+    button->gameObject().SetActive(false);
+    int rowClicks = 0;
+    ScrollRect* scroll = MakeScrollList(h.scene(), &canvas->transform(), rowClicks);
+    h.Step();
+    auto row = [&](int i) { return RectTransform::Of(scroll->content->transform().GetChild(i)->gameObject()); };
+    scroll->ScrollIntoView(*row(1));  // already shown: stays
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    scroll->ScrollIntoView(*row(5));  // 250..300 down the list: its bottom on the viewport's
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 200.0f / 300.0f, 1e-4f);
+    scroll->ScrollIntoView(*row(4));  // just above: its top on the viewport's
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 200.0f / 300.0f, 1e-4f);
+    scroll->ScrollIntoView(*row(2));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 100.0f / 300.0f, 1e-4f);
+}
+
 TEST_F(UiTest, DropdownKeysMoveTheHighlightPickWithEnterAndCloseWithEscape) {
     RectTransform* rt = UiObject(h.scene(), "Quality", &canvas->transform(), {.position = {0, 150}, .size = {160, 30}});
     rt->gameObject().AddComponent<Image>();

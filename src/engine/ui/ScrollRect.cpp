@@ -12,22 +12,42 @@ RectTransform* ScrollRect::View() {
     return v ? v : RectTransform::Of(gameObject());
 }
 
-bool ScrollRect::Measure(int axis, Extent& out) {
-    RectTransform* c = content.get();
-    if (!c) return false;
+void ScrollRect::Span(RectTransform& rect, int axis, float& lo, float& hi) {
     RectTransform* view = View();
-    const Rect vr = view->rect();
-    // The content's corners in the viewport's space.
-    float lo = 0.0f, hi = 0.0f;
     bool first = true;
-    for (const vec3& w : c->GetWorldCorners()) {
+    for (const vec3& w : rect.GetWorldCorners()) {
         const float p = view->transform().InverseTransformPoint(w)[axis];
         lo = first ? p : std::min(lo, p);
         hi = first ? p : std::max(hi, p);
         first = false;
     }
+}
+
+bool ScrollRect::Measure(int axis, Extent& out) {
+    RectTransform* c = content.get();
+    if (!c) return false;
+    const Rect vr = View()->rect();
+    float lo = 0.0f, hi = 0.0f;
+    Span(*c, axis, lo, hi);
     out = {lo, hi - lo, vr.min()[axis], vr.size()[axis]};
     return true;
+}
+
+void ScrollRect::ScrollIntoView(RectTransform& item) {
+    if (!content.get()) return;
+    const Rect vr = View()->rect();
+    vec2 shift(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
+        float lo = 0.0f, hi = 0.0f;
+        Span(item, axis, lo, hi);
+        if (lo < vr.min()[axis])
+            shift[axis] = vr.min()[axis] - lo;
+        else if (hi > vr.max()[axis])
+            shift[axis] = vr.max()[axis] - hi;
+    }
+    MoveContent(shift);
+    Clamp();
 }
 
 float ScrollRect::NormalizedPosition(int axis) {

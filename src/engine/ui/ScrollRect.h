@@ -25,6 +25,10 @@ public:
     float horizontalNormalizedPosition() { return NormalizedPosition(0); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(0, v); }
 
+    // Slides the content the least that shows all of `item` (a descendant of the content) in the
+    // viewport, along the axes that scroll: the list follows a keyboard's choice.
+    void ScrollIntoView(RectTransform& item);
+
     bool HandlesDrag() const override { return true; }
     bool HandlesScroll() const override { return true; }
     void OnBeginDrag(PointerEventData& e) override;
@@ -39,6 +43,8 @@ private:
     };
     RectTransform* View();
     bool Measure(int axis, Extent& out);
+    // A rectangle's extent along an axis in the viewport's space.
+    void Span(RectTransform& rect, int axis, float& lo, float& hi);
     float NormalizedPosition(int axis);
     void SetNormalizedPosition(int axis, float v);
     void MoveContent(const vec2& delta);  // in viewport units
