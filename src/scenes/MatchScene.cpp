@@ -25,10 +25,12 @@
 #include "match/GameManager.h"
 #include "progress/ShopDatabase.h"
 #include "progress/StaticInformation.h"
+#include "scenes/BoardModel.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/MatchHud.h"
 #include "scenes/Templates.h"
 #include "scenes/UprightTemplate.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
 
@@ -37,19 +39,6 @@ namespace {
 
 using engine::vec2;
 using engine::vec3;
-
-constexpr float kBaseRadius = 0.75f;  // the spawn area: a square of 1 x 1 around the base fits inside
-// The board keeps no outpost this close to a base centre, so that towers and capture pads stay off the floor.
-constexpr float kBaseClearance = 1.25f;
-
-std::vector<vec2> Outline(const MapInfo& map) {
-    switch (map.layout) {
-        case PlayScene::BoardShape::Hexagon: return art::RegularPolygon(6, map.boardRadius, 30.0f);
-        case PlayScene::BoardShape::Square: return art::RegularPolygon(4, map.boardRadius, 45.0f);
-        case PlayScene::BoardShape::Triangle: return art::RegularPolygon(3, map.boardRadius, 90.0f);
-    }
-    return {};
-}
 
 engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const art::BoardCut& cut,
                                const std::vector<vec2>& outline) {
@@ -60,19 +49,10 @@ engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const a
     auto* collider = board->AddComponent<engine::MeshCollider>();
     SetShape(*collider, *cut.board);
 
-    auto* slab = scene.CreateGameObject("Board slab", &board->transform());
-    auto* slabRenderer = slab->AddComponent<engine::MeshRenderer>();
-    slabRenderer->mesh = art::Prism(outline, -0.25f, 0.0f);
-    slabRenderer->sharedMaterial = assets.board;
-
+    BoardModel::Slab(scene, board->transform(), outline);
     // The rim under the board wears the difficulty's colour.
-    std::vector<vec2> rim;
-    for (const vec2& p : outline) rim.push_back(p * ((map.boardRadius + 0.35f) / map.boardRadius));
-    auto* domain = scene.CreateGameObject("Difficulty domain", &board->transform());
-    auto* domainRenderer = domain->AddComponent<engine::MeshRenderer>();
-    domainRenderer->mesh = art::Prism(rim, -0.6f, -0.08f);
-    domainRenderer->sharedMaterial = assets.boardEdge;
-    auto* difficulty = domain->AddComponent<PlayScene::DifficultyBasedDomain>();
+    engine::GameObject& domain = BoardModel::Rim(scene, board->transform(), map, outline)->gameObject();
+    auto* difficulty = domain.AddComponent<PlayScene::DifficultyBasedDomain>();
     difficulty->domainEasy = assets.domain[0];
     difficulty->domainMedium = assets.domain[1];
     difficulty->domainHard = assets.domain[2];
@@ -87,24 +67,7 @@ engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const a
 // Player control: the camera rig inside the map's bounds, and the input factory with its images and the
 // HUD's deselect button.
 std::shared_ptr<engine::Texture> SelectionImage(const std::string& name, bool circle, engine::vec4 colour) {
-    constexpr int kSize = 64;
-    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
-    texture->pixels.resize(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float alpha = colour.a;
-            if (circle) {
-                // A disc filling the square, its rim brighter than its inside.
-                const float d = glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(kSize * 0.5f)) / (kSize * 0.5f);
-                alpha = d > 1.0f ? 0.0f : d > 0.9f ? 0.9f : colour.a;
-            }
-            uint8_t* px = &texture->pixels[static_cast<size_t>((y * kSize + x) * 4)];
-            px[0] = static_cast<uint8_t>(colour.r * 255.0f);
-            px[1] = static_cast<uint8_t>(colour.g * 255.0f);
-            px[2] = static_cast<uint8_t>(colour.b * 255.0f);
-            px[3] = static_cast<uint8_t>(alpha * 255.0f);
-        }
-    return texture;
+    return widgets::FlatTexture(name, colour, engine::vec4(glm::vec3(colour), 0.9f), circle);
 }
 
 void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
@@ -148,17 +111,13 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
 
 engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance, const vec3& position,
                               const std::shared_ptr<engine::Mesh>& surface) {
-    const auto& assets = MatchAssets::Get();
     // The base's position is its group's spawn centre.
     auto* base = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " base");
     base->layer = engine::LayerMask::NameToLayer("GameBoard");
     base->transform().SetPosition(position);
     auto* collider = base->AddComponent<engine::MeshCollider>();
     SetShape(*collider, *surface);
-    auto* pad = scene.CreateGameObject("Pad", &base->transform());
-    auto* renderer = pad->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = art::Prism(art::RegularPolygon(6, kBaseRadius + 0.1f, 30.0f), 0.0f, 0.012f);
-    renderer->sharedMaterial = assets.pad[static_cast<int>(alliance)];
+    BoardModel::Pad(scene, base->transform(), alliance);
     return base;
 }
 
@@ -181,8 +140,8 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));
     sun->AddComponent<engine::Light>();
 
-    const auto outline = Outline(map);
-    const auto cut = art::CutBoard(outline, map.bases, kBaseClearance);
+    const auto outline = BoardModel::Outline(map);
+    const auto cut = art::CutBoard(outline, map.bases, BoardModel::kBaseClearance);
     auto* board = BuildBoard(scene, map, cut, outline);
 
     auto* cameraObject = scene.CreateGameObject("Main Camera");

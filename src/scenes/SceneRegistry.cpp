@@ -4,6 +4,7 @@
 #include "engine/physics/LayerMask.h"
 #include "progress/ShopDatabase.h"
 #include "scenes/MatchScene.h"
+#include "scenes/StageSelectScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/Templates.h"
 
@@ -23,6 +24,9 @@ void DefineLayers() {
     engine::LayerMask::Define(9, "Outpost");
     engine::LayerMask::Define(10, "PlayerPieces");
     engine::LayerMask::Define(11, "EnemyPieces");
+    // The menus' own: pictures filmed off the set, and the backdrop filmed by a camera of its own.
+    engine::LayerMask::Define(12, "Pictures");
+    engine::LayerMask::Define(13, "Backdrop");
 }
 
 void RegisterScenes(const std::filesystem::path& dataFolder) {
@@ -31,6 +35,7 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);
     engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps); });
+    engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     for (const MapInfo& map : g_maps)
         engine::SceneManager::Register(map.scene, [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });
 }

@@ -5,12 +5,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 
 namespace widgets {
 
 using engine::RectTransform;
 using engine::vec2;
+using engine::vec3;
 using engine::vec4;
 
 RectTransform* Widget(engine::Scene& scene, const std::string& name, engine::Transform* parent, vec2 anchor,
@@ -90,6 +92,23 @@ engine::Slider* VolumeSlider(engine::Scene& s, const std::string& name, engine::
     slider->targetGraphic = handleImage;
     slider->SetValueWithoutNotify(maxValue * 0.5f);
     return slider;
+}
+
+std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, vec4 inside, vec4 rim, bool circle) {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
+    texture->pixels.resize(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            vec4 c = inside;
+            if (circle) {
+                const float d = glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(kSize * 0.5f)) / (kSize * 0.5f);
+                c = d > 1.0f ? vec4(vec3(inside), 0.0f) : d > 0.9f ? rim : inside;
+            }
+            uint8_t* px = &texture->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(c[k] * 255.0f);
+        }
+    return texture;
 }
 
 }  // namespace widgets

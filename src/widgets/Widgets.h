@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -9,6 +10,7 @@ class RectTransform;
 class Scene;
 class Slider;
 class Text;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -32,5 +34,9 @@ engine::Button* PanelButton(engine::Scene& scene, const std::string& name, engin
 // A player's slider of 160 x 16: a track, a fill and a round handle the pointer drags; starts half way.
 engine::Slider* VolumeSlider(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                              engine::vec2 position, float maxValue);
+
+// A small picture of one colour: a disc with a rim band of `rim` (its outer tenth) when `circle`, else a
+// square filled with `inside`.
+std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, engine::vec4 inside, engine::vec4 rim, bool circle = true);
 
 }  // namespace widgets

@@ -1,0 +1,43 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+namespace Global {
+class CanvasFadeInOut;
+}
+namespace MapSelect {
+class MapSelectManager;
+class UiMode2;
+}  // namespace MapSelect
+
+namespace scenes {
+
+// The map selection's authored animations: the stage changes on "Mode1" and "Mode2" (the carousel's
+// controls leave upwards and the colour and difficulty controls come up from below, the cylinder rises,
+// the play button comes out of the floor), the figure's turn between maps and its skin change, and the
+// scene-change fade. The end of a stage change calls UiMode2.OnAnimationEnd; the end of the fade-out
+// calls the fade's NextScene.
+class StageSelectAnimations {
+public:
+    static constexpr float kStageSeconds = 0.45f;
+    static constexpr float kFadeSeconds = 0.4f;
+    static constexpr float kOffscreen = 480.0f;  // canvas units a stage's controls travel
+
+    struct Parts {
+        engine::GameObject* stage0;    // the carousel's controls
+        engine::GameObject* stage1;    // the colour and difficulty controls
+        engine::GameObject* pedestal;  // carries the cylinder
+        engine::GameObject* playButton;
+        engine::GameObject* fade;      // its child "Cover" darkens the screen
+        MapSelect::MapSelectManager* manager;
+        MapSelect::UiMode2* uiMode2;
+        Global::CanvasFadeInOut* canvasFadeInOut;
+    };
+
+    // Gives every part its controller and fills the manager's animators: the carousel's controls, the
+    // stage's controls, the figure, the cylinder, the play button.
+    static void Author(const Parts& parts);
+};
+
+}  // namespace scenes
