@@ -51,7 +51,7 @@ MeshPtr DifficultyCylinder(float radius, float length, const std::array<float, 3
         Face(*m, {at(a, z1 - rim), at(b, z1 - rim), at(b, z0), at(a, z0)}, face, out);
         // d + 1 pips, side by side across the face, just proud of it.
         const vec2 u(-n.y, n.x);
-        const float s = radius * 0.09f, gap = radius * 0.3f;
+        const float s = radius * 0.13f, gap = radius * 0.36f;
         const vec2 centre = n * (apothem + 0.01f);
         const float zc = (z0 + z1 - rim) * 0.5f;
         for (int k = 0; k <= d; ++k) {

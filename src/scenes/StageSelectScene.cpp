@@ -50,7 +50,7 @@ using engine::vec4;
 using namespace widgets;
 
 constexpr vec3 kCameraPosition{0.0f, 11.0f, 3.0f};
-constexpr vec3 kCameraEuler{34.0f, 0.0f, 0.0f};
+constexpr vec3 kCameraEuler{39.0f, 0.0f, 0.0f};
 constexpr float kFieldOfView = 50.0f;
 constexpr float kFigureScale = 7.0f;
 constexpr float kBackdropApothem = 70.0f;
@@ -192,7 +192,7 @@ engine::GameObject* BuildPedestal(engine::Scene& s) {
 
 // The play button: an idle look with its sign on top and a pressed look sunk into its socket.
 MapSelect::PlayButton* BuildPlayButton(engine::Scene& s) {
-    constexpr float kRadius = 0.8f, kHeight = 0.6f;
+    constexpr float kRadius = 1.1f, kHeight = 0.7f;
     const vec4 green{0.30f, 0.72f, 0.36f, 1.0f};
     auto* root = s.CreateGameObject("PlayButton");
     root->transform().SetPosition(StageSelectScene::PlayButtonHidden());
@@ -293,7 +293,7 @@ Ui BuildUi(engine::Scene& s) {
     title->outlineWidth = 0.0f;
     const char* colourNames[6] = {"red", "blue", "green", "yellow", "purple", "turquoise"};
     for (int k = 0; k < 6; ++k) {
-        auto* rect = Widget(s, colourNames[k], &colorPanel->transform(), vec2(0.0f, 0.5f), vec2(44.0f + 72.0f * k, -16.0f),
+        auto* rect = Widget(s, colourNames[k], &colorPanel->transform(), vec2(0.0f, 0.5f), vec2(15.0f + 72.0f * k, -16.0f),
                             vec2(58.0f, 58.0f));
         auto* swatch = rect->gameObject().AddComponent<engine::Image>();
         swatch->color = art::palette::Alliance(k);
@@ -303,10 +303,10 @@ Ui BuildUi(engine::Scene& s) {
     }
     ui.diffLeft = SizedButton(s, "DiffLeft", stage1, vec2(0.5f, 0.0f), vec2(-175.0f, 112.0f), vec2(60.0f, 60.0f), "<", 36.0f);
     ui.diffRight = SizedButton(s, "DiffRight", stage1, vec2(0.5f, 0.0f), vec2(175.0f, 112.0f), vec2(60.0f, 60.0f), ">", 36.0f);
-    auto* strip = Panel(s, "DifficultyStrip", stage1, vec2(0.5f, 0.0f), vec2(0.0f, 30.0f), vec2(440.0f, 36.0f),
+    auto* strip = Panel(s, "DifficultyStrip", stage1, vec2(0.5f, 0.0f), vec2(0.0f, 10.0f), vec2(400.0f, 34.0f),
                         vec4(0.1f, 0.12f, 0.16f, 0.72f));
     strip->raycastTarget = false;
-    ui.difficultyText = Label(s, "DifficultyText", &strip->transform(), vec2(0.5f), vec2(-14.0f, 0.0f), vec2(380.0f, 32.0f), "", 19.0f);
+    ui.difficultyText = Label(s, "DifficultyText", &strip->transform(), vec2(0.5f), vec2(-14.0f, 0.0f), vec2(350.0f, 32.0f), "", 18.0f);
     ui.info = SizedButton(s, "Info", &strip->transform(), vec2(1.0f, 0.5f), vec2(-20.0f, 0.0f), vec2(28.0f, 28.0f), "?", 18.0f);
 
     auto* info = Panel(s, "DifficultyInfo", root, vec2(0.5f), vec2(0.0f, 10.0f), vec2(440.0f, 230.0f), vec4(0.1f, 0.12f, 0.16f, 0.94f));
@@ -414,7 +414,7 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
     auto* follow = plateHolder->AddComponent<BehindWidget>();
     follow->widget = RectTransform::Of(*ui.colorPanel);
     follow->camera = camera;
-    auto* plate = Shape(s, "colorPickCube", &plateHolder->transform(), art::Box(vec3(1.0f)), Lit("colour plate", vec4(0.96f, 0.95f, 0.92f, 1.0f)));
+    auto* plate = Shape(s, "colorPickCube", &plateHolder->transform(), art::Box(vec3(1.0f)), Lit("colour plate", vec4(1.0f, 1.0f, 0.97f, 1.0f)));
     plate->castShadows = false;
     // The plate's centre is the panel's; the panel's rectangle hangs from its top edge.
     plate->transform().SetLocalPosition(vec3(0.0f, 0.0f, 0.2f));

@@ -25,8 +25,8 @@ public:
     static engine::vec3 PedestalUp() { return {0.0f, -1.2f - kPedestalLength * 0.5f, 14.2f}; }
     static engine::vec3 PedestalDown() { return {0.0f, -3.24f - kPedestalLength * 0.5f, 13.4f}; }
     // The play button, shown in stage 1 and sunk out of sight in stage 0.
-    static engine::vec3 PlayButtonShown() { return {3.9f, -2.1f, 13.4f}; }
-    static engine::vec3 PlayButtonHidden() { return {3.9f, -9.0f, 13.4f}; }
+    static engine::vec3 PlayButtonShown() { return {7.6f, -0.4f, 13.4f}; }
+    static engine::vec3 PlayButtonHidden() { return {7.6f, -20.0f, 13.4f}; }
 
     static void Build(engine::Scene& scene, const std::vector<PlayScene::MapInfo>& maps, std::shared_ptr<Shop::ShopDatabase> skins);
 };

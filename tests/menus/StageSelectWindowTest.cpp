@@ -1,0 +1,121 @@
+// The map selection rendered in a window (under Xvfb in CI): both stages show what the player needs.
+// With QUILLMOOR_SHOTS set, the pictures are also written there as stage0.png and stage1.png.
+#include <gtest/gtest.h>
+
+#include "support/Window.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/App.h"
+#include "engine/render/Screenshot.h"
+#include "menus/MapSelectManager.h"
+#include "menus/UiMode1.h"
+#include "menus/UiMode2.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+class StageSelectWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        const char* shots = std::getenv("QUILLMOOR_SHOTS");
+        _shots = shots ? shots : "";
+        // The README's pictures are taken at the program's window size.
+        _app = _shots.empty() ? support::OpenWindow(800, 450, why) : support::OpenWindow(1280, 720, why);
+        if (!_app) GTEST_SKIP() << why;
+        _folder = std::filesystem::temp_directory_path() / ("quillmoor-stagewin-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_folder);
+        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+        Global::PlayerPrefsManager::Reset();
+        Global::StaticInformation::Reset();
+        scenes::RegisterScenes();
+        _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
+        auto& scene = engine::SceneManager::LoadSceneImmediately("StageSelect");
+        _manager = scene.FindObjectOfType<MapSelect::MapSelectManager>();
+        _uiMode1 = scene.FindObjectOfType<MapSelect::UiMode1>();
+        _uiMode2 = scene.FindObjectOfType<MapSelect::UiMode2>();
+    }
+    void TearDown() override {
+        _app.reset();
+        engine::SceneManager::Reset();
+        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+    }
+
+    void Keep(const std::string& name) {
+        if (_shots.empty()) return;
+        engine::Screenshot::WritePng((std::filesystem::path(_shots) / name).string(), _app->width(), _app->height(), _pixels);
+    }
+    // The pixel at a fraction of the frame's width and height, from the top-left.
+    Rgb At(float fx, float fy) const {
+        const int w = _app->width(), h = _app->height();
+        const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
+        const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+        return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f};
+    }
+    // How many pixels of a fractional rectangle pass the test, sampling every other pixel.
+    template <class Test>
+    int Count(float x0, float y0, float x1, float y1, Test test) const {
+        int n = 0;
+        for (float y = y0; y < y1; y += 2.0f / _app->height())
+            for (float x = x0; x < x1; x += 2.0f / _app->width()) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    std::string _shots;
+    std::filesystem::path _folder;
+    std::unique_ptr<engine::App> _app;
+    MapSelect::MapSelectManager* _manager = nullptr;
+    MapSelect::UiMode1* _uiMode1 = nullptr;
+    MapSelect::UiMode2* _uiMode2 = nullptr;
+    std::vector<uint8_t> _pixels;
+};
+
+TEST_F(StageSelectWindowTest, TheCarouselShowsTheMapBoardTheFigureAndTheBackdrop) {
+    _app->RunFrames(120);
+    ASSERT_FALSE(_pixels.empty());
+    Keep("stage0.png");
+    // The miniature board's sand in the middle, the red figure in front of it, the easy backdrop's
+    // green ground at the sides and its sky at the top.
+    EXPECT_GT(Count(0.35f, 0.3f, 0.65f, 0.65f, [](Rgb c) { return c.r > 0.75f && c.g > 0.72f && c.b > 0.6f && c.r > c.b; }), 500)
+        << "board";
+    EXPECT_GT(Count(0.45f, 0.55f, 0.55f, 0.8f, [](Rgb c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }), 50) << "figure";
+    EXPECT_GT(Count(0.2f, 0.7f, 0.3f, 0.8f, [](Rgb c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }), 200) << "ground";
+    EXPECT_GT(Count(0.3f, 0.2f, 0.7f, 0.25f, [](Rgb c) { return c.b > 0.7f && c.g > 0.7f && c.r < 0.75f; }), 200) << "sky";
+}
+
+TEST_F(StageSelectWindowTest, TheColourAndDifficultyStageShowsTheColoursTheCylinderAndThePlayButton) {
+    _app->RunFrames(10);
+    _uiMode1->ClickOnMap();
+    // The stage's own animation, then the map's flight out.
+    _app->RunFrames(90);
+    ASSERT_TRUE(_uiMode2->IsInputEnabled());
+    Keep("stage1.png");
+    // Six colour swatches across the top: red and turquoise at its two ends.
+    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.r > 0.75f && c.g < 0.3f && c.b < 0.3f; }), 200) << "red swatch";
+    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.g > 0.65f && c.b > 0.65f && c.r < 0.2f; }), 200) << "turquoise swatch";
+    // The cylinder's easy face under the figure, the play button's green to its right.
+    EXPECT_GT(Count(0.4f, 0.7f, 0.6f, 0.95f, [](Rgb c) { return c.g > c.r + 0.1f && c.g > 0.45f; }), 200) << "cylinder";
+    EXPECT_GT(Count(0.62f, 0.55f, 0.85f, 0.9f, [](Rgb c) { return c.g > 0.55f && c.r < 0.45f && c.b < 0.5f; }), 100) << "play button";
+    // The map has flown out of the picture.
+    EXPECT_EQ(_manager->GetCurrentMap()->transform().position(), MapSelect::UiMode2::MapTarget());
+
+    // Two turns to the right: the hard backdrop's dark red sky has come round.
+    EXPECT_GT(Count(0.0f, 0.05f, 0.2f, 0.25f, [](Rgb c) { return c.b > 0.7f; }), 100) << "easy sky";
+    for (int turn = 0; turn < 2; ++turn) {
+        _uiMode2->DiffRightArrow();
+        _app->RunFrames(25);
+    }
+    Keep("stage1-hard.png");
+    EXPECT_GT(Count(0.0f, 0.05f, 0.2f, 0.25f, [](Rgb c) { return c.r > c.b && c.r > c.g + 0.1f && c.r < 0.5f; }), 100) << "hard sky";
+}
+
+}  // namespace
