@@ -3,7 +3,6 @@
 // touch and key input, with a fresh preference store per test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -16,24 +15,13 @@
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Headless.h"
 
 namespace stageselect_test {
 
 class StageSelectScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _folder = std::filesystem::temp_directory_path() /
-                  ("quillmoor-stage-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
-    }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
-
     // Loads the scene and lets its first frame run.
     void Enter() {
         h.Load("StageSelect");
@@ -98,8 +86,8 @@ protected:
     // Runs until a carousel move has ended.
     void AfterMove() { ASSERT_TRUE(h.StepUntil([this] { return !uiMode1->IsMoving(); }, 2.0f)); }
 
-    std::filesystem::path _folder;
     support::Headless h;
+    support::GameData data{"stage"};
     MapSelect::MapSelectManager* manager = nullptr;
     MapSelect::UiMode1* uiMode1 = nullptr;
     MapSelect::UiMode2* uiMode2 = nullptr;

@@ -2,6 +2,7 @@
 // With QUILLMOOR_SHOTS set, the pictures are also written there as stage0.png and stage1.png.
 #include <gtest/gtest.h>
 
+#include "support/GameData.h"
 #include "support/Window.h"
 
 #include <cstdlib>
@@ -13,9 +14,6 @@
 #include "menus/MapSelectManager.h"
 #include "menus/UiMode1.h"
 #include "menus/UiMode2.h"
-#include "progress/PlayerPrefsManager.h"
-#include "progress/StaticInformation.h"
-#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -32,12 +30,7 @@ protected:
         // The README's pictures are taken at the program's window size.
         _app = _shots.empty() ? support::OpenWindow(800, 450, why) : support::OpenWindow(1280, 720, why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-stagewin-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data = std::make_unique<support::GameData>("stagewin");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         auto& scene = engine::SceneManager::LoadSceneImmediately("StageSelect");
         _manager = scene.FindObjectOfType<MapSelect::MapSelectManager>();
@@ -47,7 +40,7 @@ protected:
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     void Keep(const std::string& name) {
@@ -71,8 +64,8 @@ protected:
     }
 
     std::string _shots;
-    std::filesystem::path _folder;
     std::unique_ptr<engine::App> _app;
+    std::unique_ptr<support::GameData> _data;
     MapSelect::MapSelectManager* _manager = nullptr;
     MapSelect::UiMode1* _uiMode1 = nullptr;
     MapSelect::UiMode2* _uiMode2 = nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace support {
+
+// What a test of the real scenes starts from: a fresh preference store in a folder of its own, the static
+// information as on a fresh start, and the game's scenes registered from the real data. The folder goes
+// with the object.
+class GameData {
+public:
+    explicit GameData(const std::string& tag);
+    ~GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    const std::filesystem::path& folder() const { return _folder; }
+
+private:
+    std::filesystem::path _folder;
+};
+
+}  // namespace support
