@@ -68,6 +68,10 @@ void StartScene::Build(engine::Scene& scene, const std::vector<MapInfo>& maps) {
             show();
         });
 
+    // The map selection, or straight into a map.
+    WideButton(scene, "Play", &root->transform(), vec2(0.0f, -198.0f), "Choose a map", 240.0f)
+        ->onClick.AddListener([] { engine::SceneManager::LoadScene("StageSelect"); });
+
     // One button a map, in carousel order.
     for (size_t k = 0; k < maps.size(); ++k) {
         const std::string sceneName = maps[k].scene;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/platform/PrefsFile.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/ui/Button.h"
@@ -87,6 +88,24 @@ TEST_F(StageSelectControlsTest, KeysStepPickPlayAndGoBack) {
     ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::activeSceneName() == "Map0"; }, 2.0f));
     EXPECT_EQ(Global::StaticInformation::difficulty, 0);
     EXPECT_EQ(Global::StaticInformation::playerColor, Alliance::Red);
+}
+
+// The miniatures' outposts come from the maps' own generators, with a draw of their own: the match that
+// follows draws as if the menu had never been, and every visit shows the same boards.
+TEST_F(StageSelectControlsTest, TheMiniaturesLeaveTheMatchSourceAsTheyFoundIt) {
+    engine::Random::InitState(99);
+    engine::RandomSource expected = engine::Random::source();
+    Enter();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(engine::Random::source().NextUInt(), expected.NextUInt());
+    auto outposts = [this](int map) {
+        std::vector<engine::vec3> at;
+        for (auto* t : manager->GetMaps().at(map)->transform().Find("obj/Outposts")->children()) at.push_back(t->localPosition());
+        return at;
+    };
+    const auto first = outposts(2);
+    EXPECT_EQ(static_cast<int>(first.size()), scenes::Maps().at(2).outposts);
+    Enter();
+    EXPECT_EQ(outposts(2), first);
 }
 
 TEST_F(StageSelectControlsTest, EscapeInTheCarouselGoesBackToTheStartScreen) {

@@ -47,4 +47,9 @@ TEST_F(StartSceneTest, EveryMapHasAButtonThatStartsItAtTheChosenDifficulty) {
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map2");
 }
 
+TEST_F(StartSceneTest, PlayOpensTheMapSelection) {
+    ClickOn("Play");
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "StageSelect");
+}
+
 }  // namespace
