@@ -1,7 +1,10 @@
 #include "scenes/SceneRegistry.h"
 
+#include <cstdlib>
+
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
+#include "news/NewsSettings.h"
 #include "progress/ShopDatabase.h"
 #include "scenes/MatchScene.h"
 #include "scenes/StageSelectScene.h"
@@ -15,6 +18,7 @@ using PlayScene::MapInfo;
 
 namespace {
 std::vector<MapInfo> g_maps;
+Firestore::NewsSettings g_news;
 }
 
 const std::vector<MapInfo>& Maps() { return g_maps; }
@@ -34,7 +38,9 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     g_maps = MapCatalog::Load(dataFolder / "maps.json", "data/maps.json");
     auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);
-    engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps); });
+    g_news = Firestore::NewsSettings::Load(dataFolder / "news.json", "data/news.json");
+    g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::UrlVariable.c_str()));
+    engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps, g_news); });
     engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     for (const MapInfo& map : g_maps)
         engine::SceneManager::Register(map.scene, [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });

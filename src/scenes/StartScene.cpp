@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
+#include "scenes/NewsPanelBuilder.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -35,7 +36,7 @@ engine::Button* WideButton(engine::Scene& scene, const std::string& name, engine
 
 }  // namespace
 
-void StartScene::Build(engine::Scene& scene, const std::vector<MapInfo>& maps) {
+void StartScene::Build(engine::Scene& scene, const std::vector<MapInfo>& maps, const Firestore::NewsSettings& news) {
     auto* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->tag = engine::Camera::kMainCameraTag;
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = vec4(0.16f, 0.22f, 0.30f, 1.0f);
@@ -79,6 +80,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<MapInfo>& maps) {
                                   maps[k].name, 240.0f);
         button->onClick.AddListener([sceneName] { engine::SceneManager::LoadScene(sceneName); });
     }
+
+    NewsPanelBuilder::Build(scene, &root->transform(), vec2(0.0f, 1.0f), vec2(95.0f, -30.0f), news);
 }
 
 }  // namespace scenes

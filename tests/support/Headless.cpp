@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/ResetEngine.h"
+#include "engine/ui/RectTransform.h"
 
 namespace support {
 
@@ -83,6 +84,16 @@ void Headless::Release(engine::vec2 p) {
 void Headless::Click(engine::vec2 p) {
     Press(p);
     Release(p);
+}
+
+engine::vec2 Headless::Middle(engine::GameObject& widget) {
+    const engine::Rect r = engine::RectTransform::Of(widget)->GetScreenRect();
+    return {r.center().x, engine::Input::screenSize().y - r.center().y};
+}
+
+void Headless::ClickOn(engine::GameObject& widget) {
+    Click(Middle(widget));
+    Flush();
 }
 
 void Headless::Wheel(engine::vec2 p, float delta) {

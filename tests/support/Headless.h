@@ -38,6 +38,10 @@ public:
     void Hold(engine::vec2 pixel, int frames = 1);
     void Release(engine::vec2 pixel);
     void Click(engine::vec2 pixel);
+    // The middle of a widget in pointer pixels (origin at the bottom-left).
+    static engine::vec2 Middle(engine::GameObject& widget);
+    // Clicks the middle of a widget and runs the frames that carry the click.
+    void ClickOn(engine::GameObject& widget);
     void Wheel(engine::vec2 pixel, float delta);
     void Touches(std::vector<engine::Touch> touches);
     // A key pressed in one frame (an SDL key code), the pointer staying where it is.

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/Calendar.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void ResetEngine() {
     CosmeticRandom::InitState(1);
     Input::Reset();
     AppServices::Reset();
+    Calendar::Reset();
 }
 
 }  // namespace engine
