@@ -54,8 +54,8 @@ NewsPanelParts NewsPanelBuilder::Build(engine::Scene& s, engine::Transform* canv
     auto* buttonRect = RectTransform::Of(parts.newsButton->gameObject());
     buttonRect->anchorMin = buttonRect->anchorMax = buttonAnchor;
     buttonRect->SetAnchoredPosition(buttonPosition);
-    auto* marker = Widget(s, "NewUpdateIndicator", &parts.newsButton->transform(), vec2(1.0f), vec2(6.0f, 6.0f),
-                          vec2(16.0f, 16.0f));
+    auto* marker = Widget(s, "NewUpdateIndicator", &parts.newsButton->transform(), vec2(1.0f), vec2(-2.0f, -2.0f),
+                          vec2(14.0f, 14.0f));
     marker->pivot = vec2(0.5f);
     auto* dot = marker->gameObject().AddComponent<engine::Image>();
     dot->color = vec4(0.9f, 0.2f, 0.15f, 1.0f);
@@ -65,7 +65,7 @@ NewsPanelParts NewsPanelBuilder::Build(engine::Scene& s, engine::Transform* canv
 
     // The panel: a title, a close button and the scrolling list of notes.
     auto* panel = Widget(s, "NewsPanel", canvas, vec2(0.5f), vec2(0.0f), vec2(500.0f, 340.0f));
-    panel->gameObject().AddComponent<engine::Image>()->color = vec4(0.12f, 0.13f, 0.17f, 0.95f);
+    panel->gameObject().AddComponent<engine::Image>()->color = vec4(0.12f, 0.13f, 0.17f, 1.0f);
     parts.newsPanel = &panel->gameObject();
     Label(s, "Title", &panel->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -8.0f), vec2(300.0f, 36.0f), "News", 26.0f);
     engine::Button* close =
