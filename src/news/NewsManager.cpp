@@ -52,7 +52,7 @@ void NewsManager::LoadContent(const std::vector<Firestore::FirestoreResponse>& c
     }
 
     if (order.empty()) {
-        ShowStatus(EmptyText);
+        ShowStatus(kEmptyText);
         return;
     }
     ShowStatus({});
@@ -66,8 +66,8 @@ void NewsManager::LoadContent(const std::vector<Firestore::FirestoreResponse>& c
     if (newUpdateIndicator) newUpdateIndicator->SetActive(true);
 }
 
-void NewsManager::ShowLoading() { ShowStatus(LoadingText); }
-void NewsManager::ShowFailure() { ShowStatus(FailureText); }
+void NewsManager::ShowLoading() { ShowStatus(kLoadingText); }
+void NewsManager::ShowFailure() { ShowStatus(kFailureText); }
 
 void NewsManager::ShowStatus(const std::string& text) {
     if (!statusText) return;

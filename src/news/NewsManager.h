@@ -20,9 +20,9 @@ namespace Start {
 // the list's content object; rows are cloned as its children.
 class NewsManager : public engine::Component {
 public:
-    static inline const std::string LoadingText = "Loading news...";
-    static inline const std::string FailureText = "The news could not be loaded. It is tried again on your next visit.";
-    static inline const std::string EmptyText = "No news yet.";
+    static inline const std::string kLoadingText = "Loading news...";
+    static inline const std::string kFailureText = "The news could not be loaded. It is tried again on your next visit.";
+    static inline const std::string kEmptyText = "No news yet.";
 
     // Authored.
     engine::Prefab contentTemplate;  // one note's row: a rectangle with child labels "Text" and "Date"

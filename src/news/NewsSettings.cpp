@@ -60,8 +60,8 @@ NewsSettings NewsSettings::FromJson(const Global::JsonField& root) {
     // The key itself is never repeated in a message.
     const Global::JsonField key = root["apiKey"];
     s.apiKey = key.String();
-    if (!s.apiKey.empty() && (s.apiKey.size() != ApiKeyLength || !AllOf(s.apiKey, KeyChar)))
-        key.Fail("must be empty or " + std::to_string(ApiKeyLength) +
+    if (!s.apiKey.empty() && (s.apiKey.size() != kApiKeyLength || !AllOf(s.apiKey, KeyChar)))
+        key.Fail("must be empty or " + std::to_string(kApiKeyLength) +
                  " letters, digits, hyphens and underscores");
 
     s.connectTimeoutSeconds = root.Float("connectTimeoutSeconds", s.connectTimeoutSeconds, 0.1f, 120.0f);
@@ -72,7 +72,7 @@ NewsSettings NewsSettings::FromJson(const Global::JsonField& root) {
 void NewsSettings::OverrideUrl(const char* value) {
     if (!value || !*value) return;
     const std::string url = WithoutTrailingSlash(value);
-    if (const std::string why = CheckBaseUrl(url); !why.empty()) throw engine::Error(UrlVariable + ": " + why);
+    if (const std::string why = CheckBaseUrl(url); !why.empty()) throw engine::Error(kUrlVariable + ": " + why);
     baseUrl = url;
     urlOverridden = true;
 }

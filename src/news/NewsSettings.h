@@ -14,8 +14,8 @@ namespace Firestore {
 // long a fetch may take. Authored in data/news.json; the address can be pointed at a local notes server
 // with QUILLMOOR_NEWS_URL. The key is a setting, never written to the log.
 struct NewsSettings {
-    static inline const std::string UrlVariable = "QUILLMOOR_NEWS_URL";
-    static constexpr size_t ApiKeyLength = 39;
+    static inline const std::string kUrlVariable = "QUILLMOOR_NEWS_URL";
+    static constexpr size_t kApiKeyLength = 39;
 
     std::string baseUrl;    // https, or plain http to a loopback address; no trailing slash
     std::string projectId;  // the document database's project, "quillmoor"

@@ -39,7 +39,7 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);
     g_news = Firestore::NewsSettings::Load(dataFolder / "news.json", "data/news.json");
-    g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::UrlVariable.c_str()));
+    g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::kUrlVariable.c_str()));
     engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps, g_news); });
     engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     for (const MapInfo& map : g_maps)

@@ -72,15 +72,15 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
     const std::string noDocuments = R"({"nextPageToken":"x"})";
     const std::string emptyArray = R"({"documents":[]})";
     const std::string noId = Reply({Note("x1", "2021-01-05T08:30:00Z", "Filed elsewhere", "News")});
-    const std::string failed = Start::NewsManager::FailureText;
+    const std::string failed = Start::NewsManager::kFailureText;
     const std::vector<Case> cases = {
         {"normal", Json(200, normal), normal, {{"2021-01-05", "Outposts heal their owners"}}, "", true},
         {"two notes out of order", Json(200, outOfOrder), outOfOrder,
          {{"2021-01-05", "January"}, {"2020-12-24", "December"}}, "", true},
         {"same-day notes keep their order", Json(200, sameDay), sameDay,
          {{"2021-01-05", "Morning"}, {"2021-01-05", "Evening"}, {"2021-01-04", "Older"}}, "", true},
-        {"no documents", Json(200, noDocuments), noDocuments, {}, Start::NewsManager::EmptyText, false},
-        {"empty array", Json(200, emptyArray), emptyArray, {}, Start::NewsManager::EmptyText, false},
+        {"no documents", Json(200, noDocuments), noDocuments, {}, Start::NewsManager::kEmptyText, false},
+        {"empty array", Json(200, emptyArray), emptyArray, {}, Start::NewsManager::kEmptyText, false},
         {"a name without Notes/", Json(200, noId), noId, {{"2021-01-05", "Filed elsewhere"}}, "", false},
         {"invalid JSON", Json(200, R"({"documents":[)"), "", {}, failed, false},
         {"documents not an array", Json(200, R"({"documents":{"name":"x"}})"), "", {}, failed, false},
@@ -233,7 +233,7 @@ TEST_F(NewsFeedTest, TheScreenKeepsRunningWhileAFetchHangsAndSaysItIsLoading) {
     h().Step(120);
     EXPECT_EQ(engine::Time::frameCount() - before, 120) << "frames went on while the server held its answer";
     EXPECT_TRUE(feed->fetching());
-    EXPECT_EQ(Status(), Start::NewsManager::LoadingText);
+    EXPECT_EQ(Status(), Start::NewsManager::kLoadingText);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Stored(PlayerPrefsManager::NewsReceivedDate), kYesterdayText);
 

@@ -64,9 +64,9 @@ TEST_F(NewsManagerTest, TheMarkerShowsWhileTheNewestNoteIsNotTheOneLastRead) {
         {"never read", kTwoNotes, "", true, ""},
         {"the newest read", kTwoNotes, "jan", false, ""},
         {"an older one read", kTwoNotes, "dec", true, ""},
-        {"no notes", R"({"documents":[]})", "jan", false, Start::NewsManager::EmptyText},
-        {"nothing stored", "", "", false, Start::NewsManager::EmptyText},
-        {"a broken stored body", "{not json", "", false, Start::NewsManager::EmptyText},
+        {"no notes", R"({"documents":[]})", "jan", false, Start::NewsManager::kEmptyText},
+        {"nothing stored", "", "", false, Start::NewsManager::kEmptyText},
+        {"a broken stored body", "{not json", "", false, Start::NewsManager::kEmptyText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +122,7 @@ TEST_F(NewsManagerTest, NotesThatArriveWhileThePanelIsOpenCountAsRead) {
 
     h().ClickOn(parts.newsButton->gameObject());
     EXPECT_TRUE(parts.newsPanel->activeSelf());
-    EXPECT_EQ(Status(), Start::NewsManager::LoadingText);
+    EXPECT_EQ(Status(), Start::NewsManager::kLoadingText);
     EXPECT_EQ(Stored(PlayerPrefsManager::LastCheckedNewsName), "old") << "nothing loaded yet, nothing to mark";
 
     release = true;
