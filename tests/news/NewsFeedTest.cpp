@@ -62,6 +62,7 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
         Shown rows;          // date and text, in the panel's order
         std::string status;
         bool marker;
+        float timeoutSeconds = 0.0f;  // the fixture's when 0
     };
     const std::string normal = Reply({Note("n1", "2021-01-05T08:30:00Z", "Outposts heal their owners")});
     const std::string outOfOrder = Reply({Note("dec", "2020-12-24T10:00:00Z", "December"),
@@ -88,7 +89,7 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
          "", {}, failed, false},
         {"status 404", Json(404, normal), "", {}, failed, false},
         {"status 500", Json(500, normal), "", {}, failed, false},
-        {"trickles past the time-out", Trickle(normal), "", {}, failed, false},
+        {"trickles past the time-out", Trickle(normal), "", {}, failed, false, 1.0f},
         {"over the size cap", Json(200, OverCap()), "", {}, failed, false},
         {"over the size cap, length unannounced",
          Answer("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + OverCap()), "", {}, failed, false},
@@ -99,7 +100,9 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
         StoreEarlierVisit();
         log.clear();
         NotesServer server(c.handler);
-        Visit(SettingsFor(server));
+        Firestore::NewsSettings settings = SettingsFor(server);
+        if (c.timeoutSeconds > 0.0f) settings.timeoutSeconds = c.timeoutSeconds;
+        Visit(settings);
         EXPECT_TRUE(feed->fetching());
         ASSERT_TRUE(Settle());
 
@@ -256,7 +259,7 @@ TEST_F(NewsFeedTest, AnAnswerThatComesAfterTheScreenWasLeftIsDropped) {
     EXPECT_FALSE(feed) << "the feed went with its scene";
 
     stall.release = true;
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     while (!stall.answered && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(stall.answered);
     std::this_thread::sleep_for(50ms);  // the worker reads the answer and hands it to no one

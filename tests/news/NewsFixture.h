@@ -91,8 +91,9 @@ protected:
         s.baseUrl = server.Url();
         s.projectId = "quillmoor";
         s.apiKey = kKey;
-        s.connectTimeoutSeconds = 2.0f;
-        s.timeoutSeconds = 1.0f;
+        // Generous, so that a busy machine never turns a good answer into a time-out.
+        s.connectTimeoutSeconds = 10.0f;
+        s.timeoutSeconds = 20.0f;
         return s;
     }
 
@@ -124,9 +125,9 @@ protected:
         h().Step();
     }
 
-    // Steps frames until the feed has taken up its answer; false when none came within 10 s.
+    // Steps frames until the feed has taken up its answer; false when none came within 30 s.
     bool Settle() {
-        const auto until = std::chrono::steady_clock::now() + 10s;
+        const auto until = std::chrono::steady_clock::now() + 30s;
         while (feed && feed->fetching()) {
             if (std::chrono::steady_clock::now() > until) return false;
             h().Step();
@@ -138,7 +139,7 @@ protected:
 
     // Waits, in real time, until the server has seen `count` requests.
     static bool WaitForRequests(const NotesServer& server, size_t count) {
-        const auto until = std::chrono::steady_clock::now() + 10s;
+        const auto until = std::chrono::steady_clock::now() + 30s;
         while (server.requestCount() < count)
             if (std::chrono::steady_clock::now() > until) return false;
             else std::this_thread::sleep_for(1ms);

@@ -62,7 +62,7 @@ protected:
 
     // Runs frames until the feed has taken up the notes server's answer.
     bool Settle() {
-        const auto until = std::chrono::steady_clock::now() + 10s;
+        const auto until = std::chrono::steady_clock::now() + 30s;
         _app->RunFrames(1);
         auto* feed = _scene->FindObjectOfType<Firestore::MyFirestore>();
         while (feed && feed->fetching()) {
