@@ -37,8 +37,9 @@ void NewsManager::LoadContent(const std::vector<Firestore::FirestoreResponse>& c
         engine::RectTransform* rect = engine::RectTransform::Of(*row);
         _height = rect->rect().height;
         rowHeight = _height * row->transform().localScale().y;
-        // Each further row sits higher by half the template's height and a gap.
-        rect->SetAnchoredPosition(rect->anchoredPosition() +
+        // Newest on top, where the player reads first: each further row sits lower by half the
+        // template's height and a gap.
+        rect->SetAnchoredPosition(rect->anchoredPosition() -
                                   engine::vec2(0.0f, (_height * 0.5f + 5.0f) * static_cast<float>(_counter)));
         ++_counter;
     }
@@ -48,7 +49,7 @@ void NewsManager::LoadContent(const std::vector<Firestore::FirestoreResponse>& c
         engine::RectTransform* content = engine::RectTransform::Of(gameObject());
         content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
                                            rowHeight + (_height * 0.5f + 5.0f) * static_cast<float>(_counter - 1));
-        if (scrollRect) scrollRect->SetVerticalNormalizedPosition(0.0f);
+        if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1.0f);
     }
 
     if (order.empty()) {

@@ -30,8 +30,8 @@ constexpr float kRowHeight = 70.0f;
 
 engine::Prefab NewsPanelBuilder::RowTemplate() {
     return {"NewsRow", [](engine::Scene& s, engine::Transform* parent) {
-                // Anchored at the bottom of the list: each further row is placed higher.
-                auto* rect = Widget(s, "NewsRow", parent, vec2(0.5f, 0.0f), vec2(0.0f), vec2(2 * kRowWidth, 2 * kRowHeight));
+                // Anchored at the top of the list: each further row is placed lower.
+                auto* rect = Widget(s, "NewsRow", parent, vec2(0.5f, 1.0f), vec2(0.0f), vec2(2 * kRowWidth, 2 * kRowHeight));
                 rect->transform().SetLocalScale(engine::vec3(0.5f, 0.5f, 1.0f));
                 rect->gameObject().AddComponent<engine::Image>()->color = vec4(0.2f, 0.22f, 0.28f, 0.95f);
                 auto* date = Label(s, "Date", &rect->transform(), vec2(0.0f, 1.0f), vec2(24.0f, -10.0f),

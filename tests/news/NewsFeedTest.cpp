@@ -115,7 +115,7 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
         for (size_t k = 0; k < rows.size(); ++k) {
             EXPECT_EQ(rows[k].date, c.rows[k].first) << k;
             EXPECT_EQ(rows[k].text, c.rows[k].second) << k;
-            EXPECT_FLOAT_EQ(rows[k].y - rows[0].y, (manager->height() * 0.5f + 5.0f) * static_cast<float>(k)) << k;
+            EXPECT_FLOAT_EQ(rows[0].y - rows[k].y, (manager->height() * 0.5f + 5.0f) * static_cast<float>(k)) << k;
         }
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(MarkerShown(), c.marker);

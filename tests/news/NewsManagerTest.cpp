@@ -47,7 +47,7 @@ TEST_F(NewsManagerTest, TheNewestRowStaysWhereTheTemplatePutsItAndOlderOnesStack
     const float height = engine::RectTransform::Of(*fresh)->rect().height;
     EXPECT_FLOAT_EQ(manager->height(), height);
     EXPECT_FLOAT_EQ(rows[0].y, templateY);
-    EXPECT_FLOAT_EQ(rows[1].y, templateY + height * 0.5f + 5.0f);
+    EXPECT_FLOAT_EQ(rows[1].y, templateY - (height * 0.5f + 5.0f));
     // The list spans both rows as shown (at half scale), so it scrolls over them.
     EXPECT_FLOAT_EQ(engine::RectTransform::Of(manager->gameObject())->rect().height, height * 0.5f + height * 0.5f + 5.0f);
 }
