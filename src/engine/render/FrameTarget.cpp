@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Error.h"
 
@@ -17,33 +18,41 @@ void FrameTarget::Free() {
     if (_resolved) glDeleteFramebuffers(1, &_resolved);
     if (_resolvedColor) glDeleteTextures(1, &_resolvedColor);
     _canvas = _canvasColor = _canvasDepth = _resolved = _resolvedColor = 0;
+    _made = false;
 }
 
-void FrameTarget::Ensure(int width, int height, int samples) {
+void FrameTarget::Ensure(int width, int height, int samples, bool picture, bool resolveToWindow) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (_canvas && width == _width && height == _height && samples == _samples) return;
+    // Without a reader the resolve may go straight to the window; GLES wants equal formats for that.
+    picture = picture || (samples > 0 && !resolveToWindow);
+    if (_made && width == _width && height == _height && samples == _samples && picture == _picture) return;
     Free();
+    _made = true;
     _width = width;
     _height = height;
     _samples = samples;
+    _picture = picture;
+    if (samples == 0 && !picture) return;  // the window's framebuffer
 
-    glGenTextures(1, &_resolvedColor);
-    glBindTexture(GL_TEXTURE_2D, _resolvedColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &_resolved);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolved);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolvedColor, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw Error("the resolve framebuffer is incomplete");
+    if (picture) {
+        glGenTextures(1, &_resolvedColor);
+        glBindTexture(GL_TEXTURE_2D, _resolvedColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &_resolved);
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolved);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolvedColor, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw Error("the resolve framebuffer is incomplete");
+    }
 
     glGenRenderbuffers(1, &_canvasColor);
     glBindRenderbuffer(GL_RENDERBUFFER, _canvasColor);
@@ -67,24 +76,28 @@ void FrameTarget::BindCanvas() const {
 }
 
 void FrameTarget::Resolve() const {
+    if (!_resolved) return;
     glDisable(GL_SCISSOR_TEST);  // blits are scissored
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _canvas);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void FrameTarget::PresentTo(uint32_t framebuffer) const {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+void FrameTarget::Present() const {
+    if (_canvas) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved ? _resolved : _canvas);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<uint8_t> FrameTarget::ReadResolved() const {
+    if (!_made) return {};
     std::vector<uint8_t> out(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
-    if (!_resolved) return {};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
+    if (!_resolved) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

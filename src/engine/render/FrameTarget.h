@@ -4,9 +4,12 @@
 
 namespace engine {
 
-// The screen cameras' canvas: a multisampled colour and depth framebuffer the size of the screen,
-// and a plain colour texture it resolves into (read by the post-processing pass, then copied to the
-// window). With 0 samples the canvas is a plain framebuffer and the resolve a copy.
+// Where the screen cameras draw. Three shapes, the cheapest that serves:
+//   - the window's own framebuffer, when nothing is multisampled and no pass reads the picture back;
+//   - a multisampled canvas resolved straight into the window, when no pass reads the picture back
+//     and the GL allows a resolve between the two formats (desktop GL);
+//   - a canvas (multisampled or not) and a plain colour texture it resolves into, which the
+//     post-processing pass reads, then copied to the window.
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -14,26 +17,31 @@ public:
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
 
-    // (Re)makes the buffers when the size or the sample count changed; `samples` is clamped to what the
-    // GPU offers.
-    void Ensure(int width, int height, int samples);
+    // (Re)makes the buffers when the size, the sample count or the shape changed; `samples` is clamped
+    // to what the GPU offers. `picture`: a pass reads the resolved picture. `resolveToWindow`: the GL
+    // resolves a multisampled canvas into the window's framebuffer whatever its format.
+    void Ensure(int width, int height, int samples, bool picture, bool resolveToWindow);
     void BindCanvas() const;
-    // Resolves the canvas into the resolved texture.
+    // Resolves the canvas into the resolved texture (none without a picture).
     void Resolve() const;
-    // Copies the resolved picture to a framebuffer of the same size (0: the window's).
-    void PresentTo(uint32_t framebuffer) const;
-    // The resolved picture, RGBA8 rows from the bottom up.
+    // Brings the canvas's picture into the window's framebuffer.
+    void Present() const;
+    // The screen picture, RGBA8 rows from the bottom up: the resolved one, or straight from the window's
+    // framebuffer (then only until something else draws there).
     std::vector<uint8_t> ReadResolved() const;
 
     uint32_t resolvedTexture() const { return _resolvedColor; }
     int width() const { return _width; }
     int height() const { return _height; }
     int samples() const { return _samples; }
+    // Whether the cameras draw straight into the window.
+    bool direct() const { return _canvas == 0; }
 
 private:
     void Free();
 
     int _width = 0, _height = 0, _samples = -1;
+    bool _picture = false, _made = false;
     uint32_t _canvas = 0, _canvasColor = 0, _canvasDepth = 0;
     uint32_t _resolved = 0, _resolvedColor = 0;
 };

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -58,12 +59,11 @@ struct Frustum {
     }
 };
 
-int QualitySamples() {
-    const int q = AppServices::GetQualityLevel();
-    return q <= 0 ? 0 : (q == 1 ? 2 : 4);
-}
+// The soft filter's taps lie this far from the point, in shadow-map coordinates: the same width in the
+// world whatever the map's resolution (1.25 texels of a 2048-texel map).
+constexpr float kSoftSpread = 1.25f / 2048.0f;
 
-int QualityShadowSize() { return AppServices::GetQualityLevel() <= 0 ? 1024 : 2048; }
+bool LitKind(ShaderKind kind) { return kind != ShaderKind::Unlit && kind != ShaderKind::Transparent; }
 
 void SetViewport(const Rect& r) {
     const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
@@ -76,18 +76,12 @@ void SetViewport(const Rect& r) {
 
 GlRenderer::GlRenderer() {
     _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
-    const std::string surfaceVs = Shaders::SurfaceVertex();
+    // The programs every lit scene draws with, made together now rather than one by one mid-frame;
+    // the rarer ones (hard or no shadows, textures) on first use.
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve,
-                            ShaderKind::Transparent}) {
-        const std::vector<std::string> defines{KindDefine(kind)};
-        _surface[static_cast<size_t>(kind)] = std::make_unique<GlProgram>(
-            std::string("surface ") + KindDefine(kind),
-            Shaders::Compose(_dialect, Shaders::Stage::Vertex, surfaceVs, defines),
-            Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::SurfaceFragment(), defines));
-    }
-    _depth = std::make_unique<GlProgram>("shadow depth",
-                                         Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::DepthVertex()),
-                                         Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::DepthFragment()));
+                            ShaderKind::Transparent})
+        Surface(kind, 4, false);
+    for (bool dissolve : {false, true}) Depth(dissolve);
     _post = std::make_unique<PostProcessPass>(_dialect);
     _trailMesh = std::make_unique<GpuMesh>();
     glGenBuffers(1, &_instanceBuffer);
@@ -97,7 +91,34 @@ GlRenderer::~GlRenderer() {
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
 }
 
-GlProgram& GlRenderer::Surface(ShaderKind kind) { return *_surface[static_cast<size_t>(kind)]; }
+GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured) {
+    if (!LitKind(kind)) shadowTaps = 0;
+    const int key = (static_cast<int>(kind) * 8 + shadowTaps) * 2 + (textured ? 1 : 0);
+    for (const auto& [k, program] : _surface)
+        if (k == key) return *program;
+    std::vector<std::string> defines{KindDefine(kind), "SHADOW_TAPS " + std::to_string(shadowTaps)};
+    if (kind == ShaderKind::Lit || kind == ShaderKind::Dissolve) defines.emplace_back("LINEAR_ALBEDO");
+    if (textured) defines.emplace_back("TEXTURED");
+    std::string name = std::string("surface ") + KindDefine(kind) + ", " + std::to_string(shadowTaps) + " shadow taps";
+    if (textured) name += ", textured";
+    auto program = std::make_unique<GlProgram>(
+        name, Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::SurfaceVertex(), defines),
+        Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::SurfaceFragment(), defines));
+    _surface.emplace_back(key, std::move(program));
+    return *_surface.back().second;
+}
+
+GlProgram& GlRenderer::Depth(bool dissolve) {
+    std::unique_ptr<GlProgram>& program = _depth[dissolve ? 1 : 0];
+    if (!program) {
+        const std::vector<std::string> defines = dissolve ? std::vector<std::string>{"DISSOLVE"} : std::vector<std::string>{};
+        program = std::make_unique<GlProgram>(
+            dissolve ? "shadow depth, dissolving" : "shadow depth",
+            Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::DepthVertex(), defines),
+            Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::DepthFragment(), defines));
+    }
+    return *program;
+}
 
 void GlRenderer::Render(int width, int height) {
     _stats = RenderStats{};
@@ -115,11 +136,15 @@ void GlRenderer::Render(int width, int height) {
         view = cameras.empty() ? nullptr : cameras.front();
 
     // 2. Shadows.
-    ShadowPass(view);
+    const RenderQuality quality = RenderQuality::ForLevel(AppServices::GetQualityLevel());
+    ShadowPass(view, settings.shadowMapSize > 0 ? settings.shadowMapSize : quality.shadowMapSize);
 
-    // 3. Cameras, the screen's onto the multisampled canvas.
-    const int samples = settings.msaaSamples >= 0 ? settings.msaaSamples : QualitySamples();
-    _frame.Ensure(width, height, samples);
+    // 3. Cameras, the screen's onto the canvas.
+    const PostProcessProfile look = PostProcessVolume::BlendActive();
+    const bool post = quality.postProcessing && PostProcessPass::Changes(look);
+    const int samples = settings.msaaSamples >= 0 ? settings.msaaSamples : quality.msaaSamples;
+    _frame.Ensure(width, height, samples, post, _dialect == GlslDialect::Desktop330);
+    _stats.samples = _frame.samples();
     _frame.BindCanvas();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -128,8 +153,6 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(empty.r, empty.g, empty.b, empty.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const PostProcessProfile look = PostProcessVolume::BlendActive();
-    const bool post = PostProcessPass::Changes(look);
     for (Camera* camera : cameras) {
         if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0)) continue;
         CameraPass(*camera, width, height);
@@ -139,13 +162,14 @@ void GlRenderer::Render(int width, int height) {
             _post->Draw(look, _frame.resolvedTexture(), vec2(static_cast<float>(width), static_cast<float>(height)),
                         camera->pixelRect());
             ++_stats.drawCalls;
+            ++_stats.postPasses;
             _stats.triangles += 1;
         }
     }
 
     // 4. Present, and leave the state as the UI painter expects it.
     _frame.Resolve();
-    _frame.PresentTo(0);
+    _frame.Present();
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
@@ -212,8 +236,8 @@ void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
                         instances.data());
 }
 
-void GlRenderer::ShadowPass(const Camera* view) {
-    _shadowsOn = false;
+void GlRenderer::ShadowPass(const Camera* view, int size) {
+    _shadowTaps = 0;
     if (!_light || _light->shadows == Light::Shadows::None || _light->shadowStrength <= 0.0f || !view) return;
 
     // Casters the view's culling mask lets through; everything lit bounds the map.
@@ -235,19 +259,20 @@ void GlRenderer::ShadowPass(const Camera* view) {
     for (int z = 0; z < 2; ++z)
         for (int k = 0; k < 4; ++k)
             frustum[static_cast<size_t>(z * 4 + k)] = view->ViewportToWorldPoint(vec3(corners[k], zs[z]));
-    const int size = settings.shadowMapSize > 0 ? settings.shadowMapSize : QualityShadowSize();
     _shadowFit = ShadowMap::FitLight(_light->direction(), frustum, scene, size);
 
-    // One instanced draw per mesh: every shader kind writes depth the same way.
+    // One instanced draw per mesh, and per whether it is being cut away: every other caster writes
+    // depth the same way.
     std::vector<Batch> batches;
-    std::map<GpuMesh*, size_t> byMesh;
+    std::map<std::pair<GpuMesh*, bool>, size_t> byMesh;
     std::vector<std::vector<const Item*>> members;
     const Frustum lightFrustum(_shadowFit.viewProj);
     for (const Item* item : casters) {
         if (!lightFrustum.Overlaps(item->bounds)) continue;
-        auto [it, added] = byMesh.emplace(item->mesh, batches.size());
+        const bool dissolving = item->instance.params.x > 0.0f;
+        auto [it, added] = byMesh.emplace(std::make_pair(item->mesh, dissolving), batches.size());
         if (added) {
-            batches.push_back({item->mesh, ShaderKind::Lit, 0, 0, 0});
+            batches.push_back({item->mesh, dissolving ? ShaderKind::Dissolve : ShaderKind::Lit, 0, 0, 0});
             members.emplace_back();
         }
         members[it->second].push_back(item);
@@ -260,10 +285,9 @@ void GlRenderer::ShadowPass(const Camera* view) {
     }
 
     _shadow.Begin(size);
-    _shadowsOn = true;
+    _shadowTaps = _light->shadows == Light::Shadows::Soft ? 4 : 1;
+    _stats.shadowMapSize = size;
     UploadInstances(instances);
-    _depth->Use();
-    _depth->Set("uViewProj", _shadowFit.viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -271,7 +295,15 @@ void GlRenderer::ShadowPass(const Camera* view) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    int program = -1;
     for (const Batch& b : batches) {
+        const bool dissolving = b.kind == ShaderKind::Dissolve;
+        if (static_cast<int>(dissolving) != program) {
+            GlProgram& depth = Depth(dissolving);
+            depth.Use();
+            depth.Set("uViewProj", _shadowFit.viewProj);
+            program = static_cast<int>(dissolving);
+        }
         b.mesh->BindInstances(_instanceBuffer, b.first * sizeof(GpuInstance));
         b.mesh->DrawInstanced(b.count);
         ++_stats.drawCalls;
@@ -281,8 +313,8 @@ void GlRenderer::ShadowPass(const Camera* view) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::UseSurface(ShaderKind kind, const Camera& camera) {
-    GlProgram& p = Surface(kind);
+GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, const Camera& camera) {
+    GlProgram& p = Surface(kind, _shadowTaps, textured);
     p.Use();
     p.Set("uViewProj", camera.projectionMatrix() * camera.viewMatrix());
     const vec3 lightDir = _light ? glm::normalize(_light->direction()) : vec3(0, -1, 0);
@@ -296,18 +328,16 @@ void GlRenderer::UseSurface(ShaderKind kind, const Camera& camera) {
     p.Set("uOrthographic", camera.orthographic ? 1 : 0);
     p.Set("uEdgeColor", settings.dissolveEdgeColor);
     p.Set("uMainTex", 0);
-    p.Set("uShadowMap", kShadowUnit);
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, _shadowsOn ? _shadow.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
-    if (_shadowsOn) {
+    if (_shadowTaps > 0 && LitKind(kind)) {
+        p.Set("uShadowMap", kShadowUnit);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, _shadow.texture());
+        glActiveTexture(GL_TEXTURE0);
         const float strength = std::clamp(_light->shadowStrength, 0.0f, 1.0f);
-        const float soft = _light->shadows == Light::Shadows::Soft ? 1.0f : 0.0f;
         p.Set("uLightViewProj", _shadowFit.viewProj);
-        p.Set("uShadow", vec4(strength, _shadowFit.texelWorld, soft, 0.0004f));
-    } else {
-        p.Set("uShadow", vec4(0.0f));
+        p.Set("uShadow", vec4(strength, _shadowFit.texelWorld, kSoftSpread, 0.0004f));
     }
+    return p;
 }
 
 void GlRenderer::CameraPass(Camera& camera, int width, int height) {
@@ -361,7 +391,9 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     }
     std::vector<size_t> order(opaque.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return opaque[a].kind < opaque[b].kind; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::make_pair(opaque[a].kind, opaque[a].texture != 0) < std::make_pair(opaque[b].kind, opaque[b].texture != 0);
+    });
 
     // Far to near; neighbours that share a mesh still draw as one.
     std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -411,11 +443,11 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Camera& camera) {
     int program = -1;
     for (const Batch& b : batches) {
-        if (static_cast<int>(b.kind) != program) {
-            UseSurface(b.kind, camera);
-            program = static_cast<int>(b.kind);
+        const int key = static_cast<int>(b.kind) * 2 + (b.texture ? 1 : 0);
+        if (key != program) {
+            UseSurface(b.kind, b.texture != 0, camera);
+            program = key;
         }
-        Surface(b.kind).Set("uHasTexture", b.texture ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         b.mesh->BindInstances(_instanceBuffer, b.first * sizeof(GpuInstance));
@@ -477,8 +509,7 @@ void GlRenderer::DrawTrails(const Camera& camera) {
     _trailMesh->Upload(vertices, indices, true);
     const GpuInstance identity{mat4(1.0f), vec4(1.0f), vec4(0.0f)};
     UploadInstances({identity});
-    UseSurface(ShaderKind::Transparent, camera);
-    Surface(ShaderKind::Transparent).Set("uHasTexture", 0);
+    UseSurface(ShaderKind::Transparent, false, camera);
     glDisable(GL_CULL_FACE);  // a ribbon has no back
     _trailMesh->BindInstances(_instanceBuffer, 0);
     _trailMesh->DrawInstanced(1);

@@ -33,7 +33,8 @@ class TrailRenderer;
 //   2  shadows     the light's depth pass, fitted to what the main camera sees
 //   3  cameras     per camera: clear, opaque batches (one instanced draw per mesh and shader kind),
 //                  trails, then transparent ones back to front; after the main camera, its post-processing
-//   4  present     the multisampled screen canvas resolved into the window
+//   4  present     the screen canvas resolved into the window (none when the cameras drew there)
+// What it renders at each quality level is RenderQuality's.
 class GlRenderer {
 public:
     struct Settings {
@@ -44,7 +45,7 @@ public:
         vec3 dissolveEdgeColor{1.6f, 0.75f, 0.25f};
         float dissolveNoiseScale = 24.0f;         // noise cells per object unit, unless "_DissolveScale" says
         int msaaSamples = -1;                     // screen multisampling; -1: from the quality level
-        int shadowMapSize = -1;                   // texels; -1: from the quality level
+        int shadowMapSize = -1;                   // texels; -1: from the quality level (RenderQuality)
         vec4 emptyScreenColor{0.1f, 0.12f, 0.16f, 1.0f};  // where no camera draws
     };
 
@@ -84,17 +85,19 @@ private:
     };
 
     void Gather();
-    void ShadowPass(const Camera* view);
+    void ShadowPass(const Camera* view, int size);
     void CameraPass(Camera& camera, int width, int height);
     void DrawBatches(const std::vector<Batch>& batches, const Camera& camera);
     void DrawTrails(const Camera& camera);
-    void UseSurface(ShaderKind kind, const Camera& camera);
+    GlProgram& UseSurface(ShaderKind kind, bool textured, const Camera& camera);
     void UploadInstances(const std::vector<GpuInstance>& instances);
-    GlProgram& Surface(ShaderKind kind);
+    // One program per variant, made on first use: the kind, the shadow filter's taps (0: none), a texture.
+    GlProgram& Surface(ShaderKind kind, int shadowTaps, bool textured);
+    GlProgram& Depth(bool dissolve);
 
     GlslDialect _dialect;
-    std::array<std::unique_ptr<GlProgram>, 5> _surface;  // by ShaderKind
-    std::unique_ptr<GlProgram> _depth;
+    std::vector<std::pair<int, std::unique_ptr<GlProgram>>> _surface;
+    std::array<std::unique_ptr<GlProgram>, 2> _depth;  // plain, dissolving
     std::unique_ptr<PostProcessPass> _post;
     GpuMeshCache _meshes;
     GpuTextures _textures;
@@ -108,7 +111,7 @@ private:
     std::vector<Item> _items;
     std::vector<const TrailRenderer*> _trails;
     const Light* _light = nullptr;
-    bool _shadowsOn = false;
+    int _shadowTaps = 0;  // 0: no shadows this frame
     ShadowMap::Fit _shadowFit;
     RenderStats _stats;
     uint64_t _frames = 0;

@@ -9,6 +9,9 @@ struct RenderStats {
     int shadowDrawCalls = 0;  // of drawCalls, those of the depth pass
     int instances = 0;        // mesh instances the cameras drew
     int cameras = 0;          // cameras rendered
+    int shadowMapSize = 0;    // texels a side of the light's depth map; 0 without shadows
+    int samples = 0;          // of the screen's multisampling
+    int postPasses = 0;       // post-processing passes drawn
 };
 
 }  // namespace engine

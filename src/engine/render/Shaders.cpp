@@ -45,10 +45,16 @@ float DissolveNoise(vec3 p) {
 
 const char* const kSurfaceVertexMain = R"(
 uniform mat4 uViewProj;
+#if SHADOW_TAPS > 0
+uniform mat4 uLightViewProj;
+uniform vec4 uShadow;         // as the fragment stage's
+uniform vec3 uLightDir;
+out vec3 vShadowPos;          // in the shadow map: x, y and the depth the light sees
+#endif
 
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // in linear light where LINEAR_ALBEDO is defined, else as authored
 out vec2 vUv;
 out vec3 vLocalPos;
 flat out vec4 vParams;
@@ -64,9 +70,21 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = cofactor * aNormal * handedness;
     vColor = aColor * iColor;
+#if defined(LINEAR_ALBEDO)
+    // Once a vertex rather than once a pixel: (a b)^2.2 = a^2.2 b^2.2, so a texture still multiplies in.
+    vColor.rgb = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+#endif
     vUv = aUv;
     vLocalPos = aPosition;
     vParams = iParams;
+#if SHADOW_TAPS > 0
+    // Pushed off the surface along its normal, more so where the light grazes it: no acne. Once a
+    // vertex: the light's projection is affine, so the point interpolates exactly.
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vec4 s = uLightViewProj * vec4(world.xyz + n * uShadow.y * (1.5 + 2.0 * (1.0 - ndl)), 1.0);
+    vShadowPos = s.xyz / s.w * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -78,6 +96,9 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vLocalPos;
 flat in vec4 vParams;
+#if SHADOW_TAPS > 0
+in vec3 vShadowPos;
+#endif
 
 uniform vec3 uLightDir;       // the way the light travels
 uniform vec3 uLightColor;     // colour times intensity
@@ -86,11 +107,9 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
-uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadow;         // x strength (0: no shadows), y texel in world units, z soft, w depth bias
-uniform sampler2D uMainTex;
-uniform int uHasTexture;
+uniform vec4 uShadow;         // x strength, y texel in world units, z soft taps' offset in the map, w depth bias
+uniform sampler2D uMainTex;   // only where TEXTURED is defined
 uniform vec3 uEdgeColor;
 
 layout(location = 0) out vec4 fragColor;
@@ -101,27 +120,25 @@ vec3 SurfaceNormal() {
     return normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
 }
 
-float ShadowLight(vec3 n, float ndl) {
-    if (uShadow.x <= 0.0 || vParams.y <= 0.0) return 1.0;
-    // Pushed off the surface along its normal, more so where the light grazes it: no acne.
-    vec3 p = vWorldPos + n * uShadow.y * (1.5 + 2.0 * (1.0 - ndl));
-    vec4 s = uLightViewProj * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+// SHADOW_TAPS: 0 no shadows, 1 one hardware 2 x 2 comparison (a hard edge), 4 four of them spread
+// around the point (a soft edge, as wide in the world whatever the map's size).
+float ShadowLight() {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
+    vec3 c = vShadowPos;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ref = c.z - uShadow.w;
-    float lit;
-    if (uShadow.z > 0.0) {
-        // 3 x 3 taps of the hardware's 2 x 2 comparison: a soft edge of about four texels.
-        vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * texel * 1.25, ref));
-        lit *= 1.0 / 9.0;
-    } else {
-        lit = texture(uShadowMap, vec3(c.xy, ref));
-    }
-    return mix(1.0, lit, uShadow.x);
+#if SHADOW_TAPS == 4
+    vec2 d = vec2(uShadow.z, -uShadow.z);
+    float lit = 0.25 * (texture(uShadowMap, vec3(c.xy + d.xx, ref)) + texture(uShadowMap, vec3(c.xy + d.xy, ref)) +
+                        texture(uShadowMap, vec3(c.xy + d.yx, ref)) + texture(uShadowMap, vec3(c.xy + d.yy, ref)));
+#else
+    float lit = texture(uShadowMap, vec3(c.xy, ref));
+#endif
+    // Strength, and whether this instance receives shadows at all.
+    return mix(1.0, lit, uShadow.x * vParams.y);
+#endif
 }
 
 // Colours are authored as they show on screen; light adds up in linear space, which keeps the
@@ -129,10 +146,11 @@ float ShadowLight(vec3 n, float ndl) {
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
+// `albedo` in linear light.
 vec3 Lit(vec3 albedo, vec3 n) {
     float ndl = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    return ToDisplay(ToLinear(albedo) * (ambient + uLightColor * (ndl * ShadowLight(n, ndl))));
+    return ToDisplay(albedo * (ambient + uLightColor * (ndl * ShadowLight())));
 }
 
 vec3 ViewDir() {
@@ -141,7 +159,13 @@ vec3 ViewDir() {
 
 void main() {
     vec4 albedo = vColor;
-    if (uHasTexture != 0) albedo *= texture(uMainTex, vUv);
+#if defined(TEXTURED)
+    vec4 texel = texture(uMainTex, vUv);
+#if defined(LINEAR_ALBEDO)
+    texel.rgb = ToLinear(texel.rgb);
+#endif
+    albedo *= texel;
+#endif
     vec3 n = SurfaceNormal();
 #if defined(SHADE_UNLIT)
     fragColor = vec4(albedo.rgb, 1.0);
@@ -151,7 +175,7 @@ void main() {
     // A little darker than the colour itself, so that a bright rim stands out even on white.
     float rim = smoothstep(0.3, 0.9, 1.0 - max(dot(n, ViewDir()), 0.0));
     vec3 glow = min(albedo.rgb + vec3(0.5), vec3(1.0)) * 1.2;
-    fragColor = vec4(mix(Lit(albedo.rgb * 0.78, n), glow, rim), 1.0);
+    fragColor = vec4(mix(Lit(ToLinear(albedo.rgb * 0.78), n), glow, rim), 1.0);
 #elif defined(SHADE_DISSOLVE)
     float cut = vParams.x;
     float noise = DissolveNoise(vLocalPos * vParams.z);
@@ -165,25 +189,35 @@ void main() {
 }
 )";
 
+// DISSOLVE: casters cut away as their surface is; without it nothing is discarded, which lets the
+// depth test run before the fragment stage.
 const char* const kDepthVertexMain = R"(
 uniform mat4 uViewProj;
+#if defined(DISSOLVE)
 out vec3 vLocalPos;
 flat out vec4 vParams;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+#if defined(DISSOLVE)
     vLocalPos = aPosition;
     vParams = iParams;
+#endif
     gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kDepthFragmentMain = R"(
+#if defined(DISSOLVE)
 in vec3 vLocalPos;
 flat in vec4 vParams;
+#endif
 
 void main() {
-    if (vParams.x > 0.0 && DissolveNoise(vLocalPos * vParams.z) < vParams.x) discard;
+#if defined(DISSOLVE)
+    if (DissolveNoise(vLocalPos * vParams.z) < vParams.x) discard;
+#endif
 }
 )";
 

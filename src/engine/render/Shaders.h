@@ -22,11 +22,12 @@ public:
     static std::string Compose(GlslDialect dialect, Stage stage, const std::string& body,
                                const std::vector<std::string>& defines = {});
 
-    // Meshes with a material: one of SHADE_LIT, SHADE_UNLIT, SHADE_SELECTION, SHADE_DISSOLVE,
-    // SHADE_TRANSPARENT is defined.
+    // Meshes with a material, one program per variant: one of SHADE_LIT, SHADE_UNLIT, SHADE_SELECTION,
+    // SHADE_DISSOLVE, SHADE_TRANSPARENT is defined; SHADOW_TAPS is 0 (no shadows), 1 or 4; TEXTURED
+    // samples the material's texture; LINEAR_ALBEDO turns the colour into linear light per vertex.
     static const char* SurfaceVertex();
     static const char* SurfaceFragment();
-    // The light's depth pass; cuts dissolving fragments like the surface does.
+    // The light's depth pass; with DISSOLVE defined it cuts dissolving fragments like the surface does.
     static const char* DepthVertex();
     static const char* DepthFragment();
     // A full-screen triangle with colour grading and the vignette.
