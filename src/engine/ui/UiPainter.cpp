@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -29,10 +30,11 @@
 namespace engine {
 namespace {
 
-// Sizes the atlas holds, in pixels; text is drawn from the nearest one at or above its size, so large
-// titles stay sharp. The bold face serves heavy glyph weights.
-constexpr float kRegularSizes[] = {16.0f, 24.0f, 36.0f, 54.0f, 80.0f, 120.0f};
-constexpr float kBoldSizes[] = {24.0f, 48.0f, 96.0f};
+// Sizes the atlas may hold, in pixels; text is drawn from the nearest one at or above its size, so
+// large titles stay sharp. Only those some text has asked for are rasterised. The bold face serves
+// heavy glyph weights.
+const std::vector<float> kRegularSizes = {16.0f, 24.0f, 36.0f, 54.0f, 80.0f, 120.0f};
+const std::vector<float> kBoldSizes = {24.0f, 48.0f, 96.0f};
 
 // Latin with its supplement, typographic punctuation, the euro and arrows.
 constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC,
@@ -108,9 +110,12 @@ std::vector<Line> BreakLines(const ImFont& font, float px, const std::string& te
 
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
-    std::vector<std::vector<unsigned char>> fontData;  // the atlas reads it, we keep it
-    std::vector<float> sizes, boldSizes;
+    std::vector<unsigned char> regularData, boldData;  // the atlas reads them, we keep them
+    std::vector<float> sizes, boldSizes;               // in the atlas, as regular and bold
     std::vector<ImFont*> regular, bold;
+    std::vector<float> wantedRegular, wantedBold;      // asked for by some text so far
+    bool missingSize = false;  // this frame asked for a size the atlas lacks
+    uint32_t atlasTexture = 0;
 
     // Per frame.
     ImDrawList* list = nullptr;
@@ -121,7 +126,8 @@ struct UiPainter::Impl {
     ImTextureID Resolve(const std::shared_ptr<Texture>& t) const;
 
     bool LoadFonts(const std::string& regularPath, const std::string& boldPath);
-    ImFont* Pick(float px, bool heavy) const;
+    void BuildAtlas();
+    ImFont* Pick(float px, bool heavy);
 
     void PaintCanvas(Canvas& canvas);
     void PaintGraphic(Graphic& g);
@@ -137,20 +143,24 @@ struct UiPainter::Impl {
 };
 
 bool UiPainter::Impl::LoadFonts(const std::string& regularPath, const std::string& boldPath) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
-    atlas.TexDesiredWidth = 2048;
     std::string problem;
-    auto face = ReadFont(regularPath, problem);
-    if (face.empty()) {
+    regularData = ReadFont(regularPath, problem);
+    if (regularData.empty()) {
         Log::Error("UI font: " + problem + "; text uses the built-in font");
-        regular.push_back(atlas.AddFontDefault());
-        sizes.push_back(13.0f);
         return false;
     }
-    auto heavy = ReadFont(boldPath, problem);
-    if (heavy.empty()) Log::Warn("UI font: " + problem + "; heavy text uses the regular face");
+    boldData = ReadFont(boldPath, problem);
+    if (boldData.empty()) Log::Warn("UI font: " + problem + "; heavy text uses the regular face");
+    return true;
+}
 
+// Rasterises the sizes asked for so far into one alpha channel, hands it to the GPU and frees the CPU copy.
+void UiPainter::Impl::BuildAtlas() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    regular.clear();
+    bold.clear();
     auto add = [&](std::vector<unsigned char>& data, float px) {
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;
@@ -158,26 +168,55 @@ bool UiPainter::Impl::LoadFonts(const std::string& regularPath, const std::strin
         cfg.OversampleV = 1;
         return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), px, &cfg, kGlyphs);
     };
-    fontData.push_back(std::move(face));
-    for (float px : kRegularSizes) {
-        regular.push_back(add(fontData.front(), px));
-        sizes.push_back(px);
+    if (regularData.empty()) {
+        regular.push_back(atlas.AddFontDefault());
+        sizes = {13.0f};
+    } else {
+        // Until some text asks, one size stands in.
+        sizes = wantedRegular.empty() ? std::vector<float>{24.0f} : wantedRegular;
+        boldSizes = wantedBold;
+        std::sort(sizes.begin(), sizes.end());
+        std::sort(boldSizes.begin(), boldSizes.end());
+        for (float px : sizes) regular.push_back(add(regularData, px));
+        for (float px : boldSizes) bold.push_back(add(boldData, px));
     }
-    if (!heavy.empty()) {
-        fontData.push_back(std::move(heavy));
-        for (float px : kBoldSizes) {
-            bold.push_back(add(fontData.back(), px));
-            boldSizes.push_back(px);
-        }
-    }
-    return true;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (!atlasTexture) glGenTextures(1, &atlasTexture);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage read as white of that alpha, so that the painter's shader tints it like any texture.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.SetTexID(Id(atlasTexture));
+    atlas.ClearTexData();
+    missingSize = false;
 }
 
-ImFont* UiPainter::Impl::Pick(float px, bool heavy) const {
-    const bool useBold = heavy && !bold.empty();
-    const auto& set = useBold ? bold : regular;
-    const auto& setSizes = useBold ? boldSizes : sizes;
-    return set[static_cast<size_t>(UiGeometry::PickSize(setSizes, px))];
+ImFont* UiPainter::Impl::Pick(float px, bool heavy) {
+    const bool boldFace = heavy && !boldData.empty();
+    if (!regularData.empty()) {
+        // The size this text should come from; the atlas gains it before the frame is painted again.
+        const auto& ladder = boldFace ? kBoldSizes : kRegularSizes;
+        auto& wanted = boldFace ? wantedBold : wantedRegular;
+        const float rung = ladder[static_cast<size_t>(UiGeometry::PickSize(ladder, px))];
+        if (std::find(wanted.begin(), wanted.end(), rung) == wanted.end()) {
+            wanted.push_back(rung);
+            missingSize = true;
+        }
+    }
+    if (boldFace && !bold.empty()) return bold[static_cast<size_t>(UiGeometry::PickSize(boldSizes, px))];
+    return regular[static_cast<size_t>(UiGeometry::PickSize(sizes, px))];
 }
 
 bool UiPainter::Impl::Clip(const Graphic& g, Rect& clip) const {
@@ -390,12 +429,21 @@ UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont
     const char* glsl = "#version 330 core";
 #endif
     _ready = ImGui_ImplOpenGL3_Init(glsl);
-    if (!_ready) Log::Error("UI painter: the OpenGL3 back end did not start; the UI is not drawn");
+    if (!_ready) {
+        Log::Error("UI painter: the OpenGL3 back end did not start; the UI is not drawn");
+        return;
+    }
+    // The back end's programs now, with the start-up's others. It would also make a four-channel copy
+    // of the font atlas; that copy is of ImGui's small built-in font, and is dropped for ours at once.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    _impl->BuildAtlas();
 }
 
 UiPainter::~UiPainter() {
     ImGui::SetCurrentContext(_impl->context);
     if (_ready) ImGui_ImplOpenGL3_Shutdown();
+    if (_impl->atlasTexture) glDeleteTextures(1, &_impl->atlasTexture);
     ImGui::DestroyContext(_impl->context);
 }
 
@@ -407,17 +455,24 @@ void UiPainter::Paint(const std::vector<GUI::TextureDraw>& overlay) {
     io.DisplaySize = ImVec2(screen.x, screen.y);
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);  // screen sizes are drawable pixels already
     io.DeltaTime = Time::deltaTime() > 0.0f ? Time::deltaTime() : 1.0f / 60.0f;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui::NewFrame();
 
     Impl& p = *_impl;
     p.handle = textureHandle;
-    p.list = ImGui::GetBackgroundDrawList();
     p.screenHeight = screen.y;
-    for (Canvas* c : Canvas::DrawOrder()) p.PaintCanvas(*c);
-    if (Dropdown* d = Dropdown::expanded()) p.PaintDropdownList(*d);
-    p.PaintOverlay(overlay);
-    p.list = nullptr;
+    // Painted again, once, when some text asked for a size the atlas had yet to hold.
+    for (int attempt = 0;; ++attempt) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        p.list = ImGui::GetBackgroundDrawList();
+        for (Canvas* c : Canvas::DrawOrder()) p.PaintCanvas(*c);
+        if (Dropdown* d = Dropdown::expanded()) p.PaintDropdownList(*d);
+        p.PaintOverlay(overlay);
+        p.list = nullptr;
+        if (!p.missingSize || attempt > 0) break;
+        ImGui::EndFrame();
+        p.BuildAtlas();
+    }
+    p.missingSize = false;
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
