@@ -118,6 +118,8 @@ int RunHeadless(const Options& o) {
 }
 
 int RunWindowed(const Options& o) {
+    // The player's graphics quality from the very first frame: shadows, multisampling, frame cap.
+    Global::StaticInformation::SetQuality(Global::PlayerPrefsManager::GetQuality());
     engine::AppOptions options;
     options.headless = false;
     options.width = o.width;

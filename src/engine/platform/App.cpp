@@ -40,7 +40,7 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     _gl = SDL_GL_CreateContext(_window);
     if (!_gl) throw Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _gl);
-    SDL_GL_SetSwapInterval(AppServices::vSyncCount() > 0 ? 1 : 0);
+    ApplySwapInterval();
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
     Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -86,10 +86,17 @@ void App::PumpEvents() {
     }
 }
 
+void App::ApplySwapInterval() {
+    _swapInterval = AppServices::vSyncCount() > 0 ? 1 : 0;
+    SDL_GL_SetSwapInterval(_swapInterval);
+}
+
 void App::Frame(float seconds) {
     _loop.RunFrame(seconds);
     if (_options.headless) return;
     if (afterRender) afterRender();
+    // The quality setting may have turned vertical sync on or off during the frame.
+    if ((AppServices::vSyncCount() > 0 ? 1 : 0) != _swapInterval) ApplySwapInterval();
     SDL_GL_SwapWindow(_window);
 }
 

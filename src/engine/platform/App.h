@@ -58,6 +58,7 @@ public:
 
 private:
     void PumpEvents();
+    void ApplySwapInterval();
 
     AppOptions _options;
     FrameLoop _loop;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<UiPainter> _painter;
     bool _sound = false;  // a device back end is installed
+    int _swapInterval = -1;
     void* _gl = nullptr;
     int _width;
     int _height;
