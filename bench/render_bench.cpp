@@ -1,25 +1,38 @@
-// What the GL renderer costs, as ratios measured in one run under a real window: draw calls and
-// triangles of the Map0 match with 60 and with 250 pieces (instancing keeps the calls flat), a Map0
-// frame against an empty frame under the same renderer, and the time from start to the first
-// presented frame against a bare SDL window with a GL context. Skipped without a display.
+// What the GL renderer costs under a real window (Xvfb's software GL in CI), side by side in one run:
+//   - a Map0 frame at 1280x720 against a bare clear-and-swap frame in the same window, at quality 2 and 0
+//     (rounds interleaved, the median of their ratios);
+//   - start to the first presented frame, and the peak memory of a windowed match, against a bare SDL
+//     window with a GL context: each a fresh process of this program, game and bare in turn;
+//   - draw calls and triangles with 60 and with 250 pieces (instancing keeps the calls flat).
+// Skipped without a display.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Figures.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/ResetEngine.h"
-#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
@@ -27,34 +40,28 @@
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr const char* kEmptyScene = "RenderBenchEmpty";
+constexpr int kMatchPieces = 60;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+void UseBenchFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / "quillmoor-bench";
+    std::filesystem::create_directories(folder);
+    ::setenv("QUILLMOOR_DATA_DIR", folder.c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 void Prepare() {
-    static const bool once = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "quillmoor-bench";
-        std::filesystem::create_directories(folder);
-        ::setenv("QUILLMOOR_DATA_DIR", folder.c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return true;
-    }();
-    (void)once;
     engine::ResetEngine();
     Global::PlayerPrefsManager::Reset();
     Global::StaticInformation::Reset();
-    engine::AppServices::SetVSyncCount(0);  // frames as fast as they render
     scenes::RegisterScenes();
-    // Only a camera clearing the screen.
-    engine::SceneManager::Register(kEmptyScene, [](engine::Scene& s) {
-        auto* g = s.CreateGameObject("Main Camera");
-        g->tag = engine::Camera::kMainCameraTag;
-        g->AddComponent<engine::Camera>();
-    });
 }
 
 std::unique_ptr<engine::App> OpenWindow() {
@@ -68,8 +75,9 @@ std::unique_ptr<engine::App> OpenWindow() {
 // A windowed Map0 match, every colour played by its bots.
 class WindowedMatch {
 public:
-    WindowedMatch() {
+    explicit WindowedMatch(int quality) {
         Prepare();
+        Global::StaticInformation::SetQuality(quality);
         app = OpenWindow();
         app->loop().Reset();
         engine::Random::InitState(5);
@@ -96,8 +104,186 @@ public:
     PlayScene::GameManager* gm = nullptr;
 };
 
+// The cheapest frame a window can show: clear, swap, wait for the GPU.
+void BareFrame(SDL_Window* window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+}
+
+// Peak resident memory of this process so far, in KiB.
+long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// --- The child processes: one start each, timed by the parent up to the "presented" line. ---
+
+constexpr int kChildFrames = 120;
+
+int GameChild(int quality) {
+    engine::HttpClient::GlobalInit();
+    UseBenchFolder();
+    Prepare();
+    Global::StaticInformation::SetQuality(quality);
+    auto app = OpenWindow();
+    engine::Random::InitState(1);
+    engine::SceneManager::LoadSceneImmediately("Map0");
+    app->Frame(engine::App::kHeadlessFrame);
+    glFinish();
+    std::printf("presented\n");
+    std::fflush(stdout);
+    for (int i = 1; i < kChildFrames; ++i) app->Frame(engine::App::kHeadlessFrame);
+    std::printf("peak %ld\n", PeakKiB());
+    return 0;
+}
+
+int BareChild() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    SDL_GL_SetSwapInterval(0);
+    BareFrame(window);
+    std::printf("presented\n");
+    std::fflush(stdout);
+    for (int i = 1; i < kChildFrames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        BareFrame(window);
+    }
+    std::printf("peak %ld\n", PeakKiB());
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+struct ChildRun {
+    double firstFrameSeconds = 0.0;
+    long peakKiB = 0;
+};
+
+// Runs this program again as a child and times it from the spawn to its first presented frame.
+ChildRun Spawn(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all{"/proc/self/exe"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ChildRun run;
+    pid_t pid = 0;
+    const auto t0 = Clock::now();
+    const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (failed) {
+        close(out[0]);
+        return {};
+    }
+    FILE* in = fdopen(out[0], "r");
+    char line[128];
+    while (std::fgets(line, sizeof line, in)) {
+        if (std::strncmp(line, "presented", 9) == 0) run.firstFrameSeconds = Seconds(t0);
+        else if (std::strncmp(line, "peak ", 5) == 0) run.peakKiB = std::atol(line + 5);
+    }
+    std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return run;
+}
+
+void StartAndFootprint() {
+    constexpr int kPairs = 3;
+    for (int quality : {0, 2}) {
+        std::vector<double> timeRatios, memoryRatios;
+        double gameMs = 0.0, bareMs = 0.0, gameMiB = 0.0, bareMiB = 0.0;
+        for (int i = 0; i < kPairs; ++i) {
+            const ChildRun game = Spawn({"--child", "game", std::to_string(quality)});
+            const ChildRun bare = Spawn({"--child", "bare"});
+            if (game.firstFrameSeconds <= 0.0 || bare.firstFrameSeconds <= 0.0) {
+                std::printf("render_bench: a start did not present a frame; skipped\n");
+                return;
+            }
+            timeRatios.push_back(game.firstFrameSeconds / bare.firstFrameSeconds);
+            memoryRatios.push_back(static_cast<double>(game.peakKiB) / static_cast<double>(bare.peakKiB));
+            gameMs += 1e3 * game.firstFrameSeconds / kPairs;
+            bareMs += 1e3 * bare.firstFrameSeconds / kPairs;
+            gameMiB += game.peakKiB / 1024.0 / kPairs;
+            bareMiB += bare.peakKiB / 1024.0 / kPairs;
+        }
+        std::printf("start at quality %d: first frame %.0f ms (bare %.0f ms), peak %.0f MiB (bare %.0f MiB)\n",
+                    quality, gameMs, bareMs, gameMiB, bareMiB);
+        const std::string q = "_q" + std::to_string(quality);
+        bench::Figure("first_frame_vs_bare_window" + q, bench::Median(timeRatios), "<=", 1.5);
+        bench::Figure("peak_memory_vs_bare_window" + q, bench::Median(memoryRatios), "<=", 1.5);
+    }
+}
+
+// --- In this process: frames of a match against bare frames in the same window. ---
+
+void FrameAgainstBare() {
+    constexpr int kRounds = 7, kFrames = 8;
+    struct Level {
+        int quality;
+        double goal;
+        std::vector<double> ratios;
+        double matchMs = 0.0;
+    };
+    std::vector<Level> levels{{2, 6.0, {}}, {0, 3.0, {}}};
+    WindowedMatch match(2);
+    double bareMs = 0.0;
+    auto timeFrames = [&](const std::function<void()>& frame) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            frame();
+            glFinish();
+        }
+        return Seconds(t0) / kFrames;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (Level& level : levels) {
+            Global::StaticInformation::SetQuality(level.quality);
+            match.FillTo(kMatchPieces);
+            for (int i = 0; i < 3; ++i) match.Frame();  // buffers remade for the level
+            const double matchFrame = timeFrames([&] { match.Frame(); });
+            const double bareFrame = timeFrames([&] { BareFrame(match.app->window()); });
+            level.ratios.push_back(matchFrame / bareFrame);
+            level.matchMs += 1e3 * matchFrame / kRounds;
+            bareMs += 1e3 * bareFrame / (kRounds * levels.size());
+        }
+    }
+    std::printf("Map0 frame with %d pieces at %dx%d: quality 2 %.1f ms, quality 0 %.1f ms, bare %.1f ms\n",
+                match.pieces(), kWidth, kHeight, levels[0].matchMs, levels[1].matchMs, bareMs);
+    for (Level& level : levels)
+        bench::Figure("map0_frame_vs_bare_frame_q" + std::to_string(level.quality), bench::Median(level.ratios), "<=",
+                      level.goal);
+}
+
 void BM_DrawCallsAgainstPieces(benchmark::State& state) {
-    WindowedMatch match;
+    WindowedMatch match(2);
     auto sample = [&](int pieces, engine::RenderStats& out, int& counted) {
         match.FillTo(pieces);
         for (int i = 0; i < 3; ++i) match.Frame();
@@ -120,90 +306,13 @@ void BM_DrawCallsAgainstPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCallsAgainstPieces)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_MatchFrameAgainstEmptyFrame(benchmark::State& state) {
-    WindowedMatch match;
-    match.FillTo(60);
-    for (int i = 0; i < 30; ++i) match.Frame();
-    // The renderer's own share of each frame.
-    double renderSeconds = 0.0;
-    auto render = match.app->loop().renderHook;
-    match.app->loop().renderHook = [&] {
-        const auto t0 = Clock::now();
-        render();
-        glFinish();
-        renderSeconds += Seconds(t0);
-    };
-    double matchSeconds = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        match.Frame();
-        glFinish();
-        matchSeconds += Seconds(t0);
-        ++frames;
-    }
-    const double matchRender = renderSeconds;
-
-    engine::SceneManager::LoadSceneImmediately(kEmptyScene);
-    for (int i = 0; i < 10; ++i) match.Frame();
-    renderSeconds = 0.0;
-    double emptySeconds = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = Clock::now();
-        match.Frame();
-        glFinish();
-        emptySeconds += Seconds(t0);
-    }
-    state.counters["match_frame_ms"] = 1e3 * matchSeconds / frames;
-    state.counters["empty_frame_ms"] = 1e3 * emptySeconds / frames;
-    state.counters["frame_ratio"] = matchSeconds / emptySeconds;
-    state.counters["render_ratio"] = matchRender / renderSeconds;
-    state.counters["render_share"] = matchRender / matchSeconds;
-}
-BENCHMARK(BM_MatchFrameAgainstEmptyFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
-
-// Start to first presented frame: the game (window, context, renderer, painter, Map0, one frame)
-// against SDL alone (window, context, one cleared frame).
-void BM_FirstFrameAgainstBareWindow(benchmark::State& state) {
-    double gameSeconds = 0.0, bareSeconds = 0.0;
-    for (auto _ : state) {
-        Prepare();
-        auto t0 = Clock::now();
-        {
-            auto app = OpenWindow();
-            engine::SceneManager::LoadSceneImmediately("Map0");
-            app->Frame(engine::App::kHeadlessFrame);
-            glFinish();
-            gameSeconds += Seconds(t0);
-        }
-        engine::ResetEngine();
-
-        t0 = Clock::now();
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                              SDL_WINDOW_OPENGL);
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        glFinish();
-        bareSeconds += Seconds(t0);
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    state.counters["game_first_frame_ms"] = 1e3 * gameSeconds / static_cast<double>(state.iterations());
-    state.counters["bare_first_frame_ms"] = 1e3 * bareSeconds / static_cast<double>(state.iterations());
-    state.counters["first_frame_ratio"] = gameSeconds / bareSeconds;
-}
-BENCHMARK(BM_FirstFrameAgainstBareWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        if (std::strcmp(argv[2], "bare") == 0) return BareChild();
+        return GameChild(argc >= 4 ? std::atoi(argv[3]) : 2);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -211,7 +320,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     SDL_Quit();
+    UseBenchFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    FrameAgainstBare();
+    StartAndFootprint();
     return 0;
 }
