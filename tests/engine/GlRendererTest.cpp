@@ -430,6 +430,42 @@ TEST_F(GlRendererTest, PostProcessingGradesTheMainCameraOnScreen) {
     EXPECT_NEAR(grey.g, grey.b, 2);
 }
 
+TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) {
+    renderer().settings.msaaSamples = -1;  // from the level
+    Build([&](Scene& s) {
+        AddSun(s, vec3(70, 20, 0));
+        AddTopCamera(s, nullptr);
+        AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+        auto profile = std::make_shared<PostProcessProfile>();
+        profile->colorGrading.enabled = true;
+        profile->colorGrading.saturation = -100.0f;
+        s.CreateGameObject("Look")->AddComponent<PostProcessVolume>()->profile = profile;
+    });
+    // The screen's picture as the window shows it, before the buffers swap.
+    app->afterRender = [&] { pixels = renderer().ReadScreen(); };
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    struct Case {
+        int level, samples, shadowMapSize;
+        bool graded;
+    };
+    for (const Case& c : {Case{0, 0, 1024, false}, Case{1, 2, 1024, true}, Case{2, 4, 2048, true}}) {
+        AppServices::SetQualityLevel(c.level);
+        Frame();
+        const RenderStats& stats = renderer().stats();
+        EXPECT_EQ(stats.samples, std::min(c.samples, static_cast<int>(maxSamples))) << "level " << c.level;
+        EXPECT_EQ(stats.shadowMapSize, c.shadowMapSize) << "level " << c.level;
+        EXPECT_EQ(stats.postPasses, c.graded ? 1 : 0) << "level " << c.level;
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4));
+        const Rgb centre = Centre();
+        if (c.graded) {
+            EXPECT_NEAR(centre.r, centre.g, 2) << "level " << c.level;
+        } else {
+            EXPECT_TRUE(Reddish(centre)) << "level " << c.level << ": " << centre.r << " " << centre.g << " " << centre.b;
+        }
+    }
+}
+
 TEST_F(GlRendererTest, RenderTextureCarriesItsGlNameForTheUi) {
     Build([&](Scene& s) { AddTopCamera(s, target); });
     EXPECT_EQ(target->nativeHandle, 0u);

@@ -2,6 +2,7 @@
 
 #include "support/Window.h"
 #include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -352,6 +353,37 @@ TEST_F(UiPainterWindowTest, TurnedImagesErodedTextAndWindowSize) {
     EXPECT_FALSE(Yellow(At(100 - 23, 112 - 23)));
     EXPECT_FALSE(Yellow(At(100 + 23, 112 + 23)));
     EXPECT_EQ(Count(200, 0, 400, 225, White), 0) << "a weight of -1 erodes the glyphs away";
+}
+
+TEST_F(UiPainterWindowTest, FontAtlasHoldsOneChannelOfTheSizesAskedForAndNoCopyOnTheCpu) {
+    Paint([](Scene& s, Transform& root) {
+        auto* text = Box(s, root, "Word", vec2(0.0f), vec2(1.0f))->gameObject().AddComponent<Text>();
+        text->text = "HH";
+        text->fontSize = 120.0f;  // 60 pixels
+        text->color = vec4(1.0f);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    // The first frame already draws the text from the size it asked for: the next one is no different.
+    const std::vector<unsigned char> first = pixels;
+    EXPECT_GT(Count(0, 0, 400, 225, White), 300);
+    app->Frame(1.0f / 60.0f);
+    EXPECT_EQ(pixels, first);
+
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    EXPECT_EQ(atlas.Fonts.Size, 1) << "one size asked for, one size rasterised";
+    EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+    const auto texture = static_cast<GLuint>(reinterpret_cast<uintptr_t>(atlas.TexID));
+    ASSERT_TRUE(glIsTexture(texture));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint red = 0, green = 0, alpha = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &red);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_GREEN_SIZE, &green);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(green, 0);
+    EXPECT_EQ(alpha, 0);
 }
 
 TEST_F(UiPainterWindowTest, MissingFontsFallBackToTheBuiltInOneWithALogLine) {
