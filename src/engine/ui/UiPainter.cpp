@@ -8,7 +8,6 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -50,12 +49,16 @@ ImTextureID Id(uint32_t glName) { return reinterpret_cast<ImTextureID>(static_ca
 
 // A TrueType file's bytes, or empty with the reason when it is missing or not a font.
 std::vector<unsigned char> ReadFont(const std::string& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         problem = "cannot open " + path;
         return {};
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size in one go: no doubling buffer on the way.
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
     const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
                                             std::equal(bytes.begin(), bytes.begin() + 4, "true") ||
                                             std::equal(bytes.begin(), bytes.begin() + 4, "OTTO"));
