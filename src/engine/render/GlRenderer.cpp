@@ -291,8 +291,11 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    // Both sides: thin parts (rings, pads) cast too; the slope-scaled offset keeps the surfaces clean.
-    glDisable(GL_CULL_FACE);
+    // The faces turned to the light: a closed mesh, however thin (rings, pads), casts from its lit side,
+    // and the board's underside costs no fill. The slope-scaled offset keeps the surfaces clean.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     int program = -1;
