@@ -132,6 +132,18 @@ protected:
         return SceneManager::LoadSceneImmediately("Render");
     }
     void Frame() { app->Frame(1.0f / 60.0f); }
+    // A red box seen by the screen's camera, under a look that takes all colour away.
+    void BuildGreyedRedBoxOnScreen() {
+        Build([&](Scene& s) {
+            AddSun(s, vec3(70, 20, 0));
+            AddTopCamera(s, nullptr);
+            AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+            auto profile = std::make_shared<PostProcessProfile>();
+            profile->colorGrading.enabled = true;
+            profile->colorGrading.saturation = -100.0f;
+            s.CreateGameObject("Look")->AddComponent<PostProcessVolume>()->profile = profile;
+        });
+    }
     // Renders a frame and reads the target back.
     void Shoot() {
         Frame();
@@ -411,16 +423,7 @@ TEST_F(GlRendererTest, TrailRibbonFollowsAMovingObjectAndFades) {
 }
 
 TEST_F(GlRendererTest, PostProcessingGradesTheMainCameraOnScreen) {
-    Build([&](Scene& s) {
-        AddSun(s, vec3(70, 20, 0));
-        AddTopCamera(s, nullptr);
-        AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
-        auto profile = std::make_shared<PostProcessProfile>();
-        profile->colorGrading.enabled = true;
-        profile->colorGrading.saturation = -100.0f;
-        auto* volume = s.CreateGameObject("Look")->AddComponent<PostProcessVolume>();
-        volume->profile = profile;
-    });
+    BuildGreyedRedBoxOnScreen();
     Frame();
     pixels = renderer().ReadScreen();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4));
@@ -432,15 +435,7 @@ TEST_F(GlRendererTest, PostProcessingGradesTheMainCameraOnScreen) {
 
 TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) {
     renderer().settings.msaaSamples = -1;  // from the level
-    Build([&](Scene& s) {
-        AddSun(s, vec3(70, 20, 0));
-        AddTopCamera(s, nullptr);
-        AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
-        auto profile = std::make_shared<PostProcessProfile>();
-        profile->colorGrading.enabled = true;
-        profile->colorGrading.saturation = -100.0f;
-        s.CreateGameObject("Look")->AddComponent<PostProcessVolume>()->profile = profile;
-    });
+    BuildGreyedRedBoxOnScreen();
     // The screen's picture as the window shows it, before the buffers swap.
     app->afterRender = [&] { pixels = renderer().ReadScreen(); };
     GLint maxSamples = 0;
