@@ -63,8 +63,7 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     appOptions.headless = true;
     engine::App app(appOptions);
     app.loop().Reset();
-    engine::Random::InitState(options.seed);
-    engine::CosmeticRandom::InitState(options.seed ^ 0x9e3779b97f4a7c15ULL);
+    engine::SeedRandomSources(options.seed);
     Global::StaticInformation::playerColor = options.color;
     Global::StaticInformation::difficulty = options.difficulty;
 

@@ -24,7 +24,7 @@ namespace {
 
 struct Options {
     std::optional<std::string> scene;
-    uint64_t seed = 1;
+    std::optional<uint64_t> seed;
     bool headless = false;
     float seconds = 1800.0f;
     int difficulty = -1;
@@ -38,13 +38,14 @@ struct Options {
     bool touch = false;
 };
 
+constexpr const char* kUsage =
+    "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
+    "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
+    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--help]\n"
+    "Without --seed every match draws its own seed; the match's settings show it.\n";
+
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "quillmoor: %s\n"
-                 "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
-                 "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
-                 "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch]\n",
-                 problem.c_str());
+    std::fprintf(stderr, "quillmoor: %s\n%s", problem.c_str(), kUsage);
     std::exit(2);
 }
 
@@ -97,6 +98,10 @@ Options Parse(int argc, char** argv) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200)
                 Usage("--window takes WxH, at least 320x200");
         } else if (a == "--touch") o.touch = true;
+        else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
         else Usage("unknown option " + a);
     }
     if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
@@ -106,7 +111,7 @@ Options Parse(int argc, char** argv) {
 int RunHeadless(const Options& o) {
     app::HeadlessMatchOptions m;
     m.scene = o.scene.value_or("Map0");
-    m.seed = o.seed;
+    m.seed = o.seed.value_or(engine::Random::FreshSeed());
     m.seconds = o.seconds;
     m.difficulty = o.difficulty >= 0 ? o.difficulty : 1;
     m.color = o.color.value_or(PlayScene::Alliance::Red);
@@ -126,7 +131,14 @@ int RunWindowed(const Options& o) {
     options.height = o.height;
     engine::App app(options);
     if (o.touch) Controller::InputFactory::UseTouchOnDesktop();
-    engine::Random::InitState(o.seed);
+    // A given seed replays every match of the run; without one each match draws its own.
+    if (o.seed) {
+        Global::StaticInformation::matchSeed = *o.seed;
+        engine::SeedRandomSources(*o.seed);
+    } else {
+        Global::StaticInformation::freshSeedPerMatch = true;
+        engine::SeedRandomSources(engine::Random::FreshSeed());
+    }
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));

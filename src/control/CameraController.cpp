@@ -93,6 +93,42 @@ void CameraController::RefreshFarClip(float size) {
     if (cam) cam->farClipPlane = _distFromPlane + size / std::tan(_camRotX) + 1.0f;
 }
 
+void CameraController::CenterOn(const engine::vec3& boardPoint) {
+    const engine::vec3 middle = ScreenWorldPosition(engine::Input::screenSize() * 0.5f);
+    MoveCamera(engine::vec3(boardPoint.x - middle.x, 0.0f, boardPoint.z - middle.z));
+    _velocity = engine::vec3(0.0f);
+    released = false;
+}
+
+void CameraController::PanAlongScreen(const engine::vec2& direction, float seconds) {
+    const engine::Camera* cam = Cam();
+    if (!cam || glm::length(direction) < kEqualEpsilon) return;
+    // The screen's right and up, laid flat on the board.
+    engine::vec3 right = transform().right(), up = transform().up();
+    right.y = 0.0f;
+    up.y = 0.0f;
+    if (glm::length(right) > kEqualEpsilon) right = glm::normalize(right);
+    if (glm::length(up) > kEqualEpsilon) up = glm::normalize(up);
+    const float step = KeyPanSpeed * cam->orthographicSize * seconds;
+    MoveCamera((right * direction.x + up * direction.y) * step);
+    _velocity = engine::vec3(0.0f);
+}
+
+void CameraController::ZoomCameraToward(float delta, const engine::vec2& screen) {
+    if (delta == 0.0f) return;
+    const engine::vec3 before = ScreenWorldPosition(screen);
+    ZoomCamera(delta);
+    const engine::vec3 after = ScreenWorldPosition(screen);
+    MoveCamera(before - after);
+    _velocity = engine::vec3(0.0f);
+}
+
+std::array<engine::vec3, 4> CameraController::ViewCorners() const {
+    const engine::vec2 s = engine::Input::screenSize();
+    return {ScreenWorldPosition(engine::vec2(0.0f)), ScreenWorldPosition(engine::vec2(s.x, 0.0f)), ScreenWorldPosition(s),
+            ScreenWorldPosition(engine::vec2(0.0f, s.y))};
+}
+
 engine::vec3 CameraController::ScreenWorldPosition(const engine::vec2& screen) const {
     const engine::Camera* cam = Cam();
     if (!cam) return engine::vec3(0.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "control/Plane.h"
@@ -45,6 +46,17 @@ public:
     void MoveCamera(const engine::vec3& moveDelta);
     // Changes the orthographic size by -delta within [minZoom, maxZoom]; a positive delta zooms in.
     void ZoomCamera(float delta);
+    // Pans so that the middle of the view lies over the board point (within the bounds); stops any glide.
+    void CenterOn(const engine::vec3& boardPoint);
+    // Pans along the board by a screen direction (x right, y up) for the given time, faster zoomed out.
+    void PanAlongScreen(const engine::vec2& direction, float seconds);
+    // Zooms as ZoomCamera, keeping the board point under the screen pixel where it was.
+    void ZoomCameraToward(float delta, const engine::vec2& screen);
+    // The board points under the view's four corners: bottom-left, bottom-right, top-right, top-left.
+    std::array<engine::vec3, 4> ViewCorners() const;
+    // Board units per second per unit of orthographic size for PanAlongScreen.
+    static constexpr float KeyPanSpeed = 1.6f;
+
     // The board point under the mouse, or the zero vector when the pointer's ray misses the board plane.
     engine::vec3 MouseWorldPosition() const;
     // The same for touch `num` (zero vector also for a touch that is not down).

@@ -1,6 +1,10 @@
 #include "control/PcInputController.h"
 
+#include <SDL_keycode.h>
+
 #include "control/CameraController.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AppServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +15,7 @@
 #include "match/GameManager.h"
 #include "match/MapPosition.h"
 #include "match/Piece.h"
+#include "progress/StaticInformation.h"
 
 namespace Controller {
 
@@ -22,12 +27,92 @@ bool PcInputController::IsPointerOverUI() {
 }
 
 void PcInputController::LateUpdate() {
+    KeyboardPan();
     // The HUD takes the pointer, wheel included, except while the board is being dragged.
     if (IsPointerOverUI() && mode != MoveCamMode) return;
-    if (engine::Input::GetMouseButtonDown(0)) HandleMouseDown();
-    if (engine::Input::GetMouseButton(0)) HandleClickedMouse();
-    if (engine::Input::GetMouseButtonUp(0)) HandleMouseUp();
-    if (CameraController* rig = Rig()) rig->ZoomCamera(engine::Input::mouseScrollDelta());
+    using engine::Input;
+    const bool shift = Input::GetKey(SDLK_LSHIFT) || Input::GetKey(SDLK_RSHIFT);
+    if (Input::GetMouseButtonDown(0)) {
+        if (shift)
+            StartRectangle();
+        else
+            HandleMouseDown();
+    }
+    if (Input::GetMouseButton(0)) HandleClickedMouse();
+    if (Input::GetMouseButtonUp(0)) HandleMouseUp();
+    HandlePanButtons();
+    if (CameraController* rig = Rig()) {
+        if (Global::StaticInformation::ZoomTowardPointer())
+            rig->ZoomCameraToward(Input::mouseScrollDelta(), PointerPosition());
+        else
+            rig->ZoomCamera(Input::mouseScrollDelta());
+    }
+}
+
+void PcInputController::StartRectangle() {
+    orgMousePos = Pointer();
+    CameraController* rig = Rig();
+    orgWorldPos = rig ? rig->MouseWorldPosition() : engine::vec3(0.0f);
+    mode = DrawSelectionRectangleMode;
+}
+
+void PcInputController::HandlePanButtons() {
+    using engine::Input;
+    CameraController* rig = Rig();
+    if (!rig) return;
+    for (int button : {1, 2}) {
+        if (Input::GetMouseButtonDown(button) && _panButton < 0) {
+            _panButton = button;
+            _panPress = Pointer();
+            _panWorld = rig->MouseWorldPosition();
+            _panMoved = false;
+        }
+        if (button != _panButton) continue;
+        if (Input::GetMouseButton(button) && !Equal(Pointer(), _panPress)) _panMoved = true;
+        if (Input::GetMouseButton(button) && _panMoved) {
+            rig->MoveCamera(_panWorld - rig->MouseWorldPosition());
+            rig->released = false;
+            mode = MoveCamMode;
+        }
+        if (Input::GetMouseButtonUp(button)) {
+            if (_panMoved)
+                rig->released = true;
+            else if (button == 1)
+                RightClick();
+            _panButton = -1;
+        }
+    }
+}
+
+void PcInputController::KeyboardPan() {
+    using engine::Input;
+    CameraController* rig = Rig();
+    if (!rig) return;
+    engine::vec2 direction(0.0f);
+    if (Input::GetKey(SDLK_LEFT) || Input::GetKey(SDLK_a)) direction.x -= 1.0f;
+    if (Input::GetKey(SDLK_RIGHT) || Input::GetKey(SDLK_d)) direction.x += 1.0f;
+    if (Input::GetKey(SDLK_UP) || Input::GetKey(SDLK_w)) direction.y += 1.0f;
+    if (Input::GetKey(SDLK_DOWN) || Input::GetKey(SDLK_s)) direction.y -= 1.0f;
+    // The edge pans only a window that fills the screen and has the focus: a windowed game must let
+    // the pointer leave it.
+    if (engine::AppServices::focusedFullscreen()) {
+        const engine::vec2 p = PointerPosition(), size = Input::screenSize();
+        if (p.x <= EdgePanMargin) direction.x -= 1.0f;
+        if (p.x >= size.x - 1.0f - EdgePanMargin) direction.x += 1.0f;
+        if (p.y <= EdgePanMargin) direction.y -= 1.0f;
+        if (p.y >= size.y - 1.0f - EdgePanMargin) direction.y += 1.0f;
+    }
+    if (direction == engine::vec2(0.0f)) return;
+    rig->PanAlongScreen(glm::clamp(direction, -1.0f, 1.0f), engine::Time::deltaTime());
+}
+
+void PcInputController::RightClick() {
+    PlayScene::GameManager* gm = Gm();
+    const engine::Camera* cam = gm ? gm->mainCamera.get() : nullptr;
+    if (!cam) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(PointerPosition()), hit)) return;
+    OrderTo(*hit.gameObject(), hit.point);
 }
 
 void PcInputController::HandleMouseDown() {
@@ -84,15 +169,25 @@ void PcInputController::Click() {
             if (DeselectButtonOffered()) EnableDeselectButton();
             return;
         }
-        if (group->Contains(piece)) return;
+    }
+    OrderTo(*object, hit.point);
+}
+
+bool PcInputController::OrderTo(engine::GameObject& object, const engine::vec3& point) {
+    PlayScene::GameManager* gm = Gm();
+    PlayScene::AllianceGroup* group = PlayerGroup();
+    if (!gm || !group) return false;
+    if (PlayScene::Piece* piece = object.GetComponent<PlayScene::Piece>()) {
+        if (object.layer == gm->GetPlayerLayer() || group->Contains(piece)) return false;
         for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetAttackEvent(piece);
-    } else if (object->layer == gm->GetGameBoardLayer() || object->layer == gm->GetOutpostLayer()) {
+    } else if (object.layer == gm->GetGameBoardLayer() || object.layer == gm->GetOutpostLayer()) {
         // An outpost is ordered to as a plain board point.
-        for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetMoveEvent(PlayScene::MapPosition(hit.point));
+        for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetMoveEvent(PlayScene::MapPosition(point));
     } else {
-        return;
+        return false;
     }
     if (!DeselectButtonOffered()) DeselectAllPieces();
+    return true;
 }
 
 void PcInputController::RectangleSelection() {

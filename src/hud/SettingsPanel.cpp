@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -42,6 +43,12 @@ void SettingsPanel::Start() {
 void SettingsPanel::Update() {
     // Android's back key arrives as AC_BACK.
     if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) ToggleWindow();
+    if (engine::Input::GetKeyDown(SDLK_F11)) SetFullscreen(!engine::AppServices::fullscreen());
+}
+
+void SettingsPanel::SetFullscreen(bool on) {
+    engine::AppServices::SetFullscreen(on);
+    if (auto* toggle = fullscreenToggle.get()) toggle->SetIsOnWithoutNotify(on);
 }
 
 void SettingsPanel::ToggleWindow() {

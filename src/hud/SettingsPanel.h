@@ -52,6 +52,9 @@ public:
     void LoadStartScene();
     // Shows the window if hidden, hides it if shown.
     void ToggleWindow();
+    // F11 and the full-screen toggle: the window fills the screen or not.
+    void SetFullscreen(bool on);
+    engine::Ref<engine::Toggle> fullscreenToggle;  // may be absent
 
     // The effects slider's level in decibels.
     static float EffectsDb(float volume);

@@ -118,6 +118,9 @@ void PlayerPrefsManager::UpdateLastCheckedNewsName(const std::string& name) {
     Save();
 }
 
+int32_t PlayerPrefsManager::GetZoomTowardPointer() { return Store().GetInt(ZoomTowardPointer, 0); }
+void PlayerPrefsManager::SetZoomTowardPointer(int32_t i) { WriteInt(ZoomTowardPointer, i); }
+
 int32_t PlayerPrefsManager::GetLeftRightToggle() {
     return Store().GetInt(LeftRightDeselectButton, DefaultLeftRightToggle);
 }

@@ -29,6 +29,8 @@ public:
     static inline const std::string Quality = "I";
     static inline const std::string EquippedSkinCode = "J";
     static inline const std::string IsTutorialFinished = "K";
+    // 1: the wheel zooms toward the pointer; 0: toward the middle of the view.
+    static inline const std::string ZoomTowardPointer = "ZoomTowardPointer";
     // Prefixes: the difficulty or map number follows in decimal ("M2", "N4").
     static inline const std::string DifficultyWinCount = "M";
     static inline const std::string MapWinCount = "N";
@@ -48,6 +50,8 @@ public:
     static void SetEffectsVolume(float volume);
     static std::string GetLastCheckedNewsName();
     static void UpdateLastCheckedNewsName(const std::string& name);
+    static int32_t GetZoomTowardPointer();
+    static void SetZoomTowardPointer(int32_t i);
     static int32_t GetLeftRightToggle();
     static void SetLeftRightToggle(int32_t i);
     static int32_t GetCoins();

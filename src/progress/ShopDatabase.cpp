@@ -21,6 +21,7 @@ namespace {
 // followed by digits.
 bool IsFixedPreferenceKey(const std::string& code) {
     if (code.size() == 1 && code[0] >= 'A' && code[0] <= 'K') return true;
+    if (code == Global::PlayerPrefsManager::ZoomTowardPointer) return true;
     if (code.size() >= 2 && (code[0] == 'M' || code[0] == 'N')) {
         for (size_t i = 1; i < code.size(); ++i)
             if (!std::isdigit(static_cast<unsigned char>(code[i]))) return false;

@@ -79,6 +79,8 @@ void StaticInformation::Reset() {
     playerColor = DefaultColor;
     difficulty = 0;
     tutorialIndex = 0;
+    matchSeed.reset();
+    freshSeedPerMatch = false;
     _loaded = false;
     _deselectButton = 1;
     _isTutorialFinished = false;

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "progress/PlayerPrefsManager.h"
 #include "vocab/Alliance.h"
 
 namespace engine {
@@ -25,6 +27,10 @@ public:
     static inline PlayScene::Alliance playerColor = PlayScene::Alliance::Red;
     static inline int32_t difficulty = 0;  // 0 easy, 1 medium, 2 hard
     static inline int32_t tutorialIndex = 0;
+    // When set, every match starts its Random from this seed; with freshSeedPerMatch each match draws a new
+    // one first. Left unset (tests), a match goes on from whatever state Random is in.
+    static inline std::optional<uint64_t> matchSeed;
+    static inline bool freshSeedPerMatch = false;
 
     // 1: the on-screen deselect button is offered in matches; 0: not.
     static int32_t DeselectButton();
@@ -37,6 +43,9 @@ public:
     static bool IsTutorialFinished();
     static void SetIsTutorialFinished(bool finished);
     static bool IsAndroid();
+    // The wheel's zoom: toward the pointer, or (the default) toward the middle of the view. Stored.
+    static bool ZoomTowardPointer() { return Global::PlayerPrefsManager::GetZoomTowardPointer() == 1; }
+    static void SetZoomTowardPointer(bool on) { Global::PlayerPrefsManager::SetZoomTowardPointer(on ? 1 : 0); }
 
     // The first n of Red, Blue, Green, Yellow, Purple, Turquoise; never Neutral. n is clamped to 0..6.
     static std::vector<PlayScene::Alliance> GetAllAlliances(int32_t n);

@@ -26,6 +26,7 @@
 #include "hud/MinimapUIController.h"
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
+#include "progress/StaticInformation.h"
 #include "scenes/SettingsWindow.h"
 #include "widgets/Widgets.h"
 
@@ -182,6 +183,10 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
     if (auto* lost = over.audioLost.get()) lost->outputAudioMixerGroup = effects;
 
     PlayScene::SettingsPanel& panel = SettingsWindow::Build(s, hud);
+    // The seed, so that a match worth another go can be played again with --seed.
+    if (const auto seed = Global::StaticInformation::matchSeed; seed && panel.window)
+        Label(s, "Seed", &panel.window->transform(), vec2(0.5f), vec2(160.0f, 128.0f), vec2(120.0f, 24.0f),
+              "Seed " + std::to_string(*seed), 15.0f);
 
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
     PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f), "Settings")

@@ -6,6 +6,7 @@
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -135,6 +136,9 @@ void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::Gam
 
 void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins) {
     const auto& assets = MatchAssets::Get();
+    using Global::StaticInformation;
+    if (StaticInformation::freshSeedPerMatch) StaticInformation::matchSeed = engine::Random::FreshSeed();
+    if (StaticInformation::matchSeed) engine::SeedRandomSources(*StaticInformation::matchSeed);
 
     auto* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));

@@ -1,6 +1,7 @@
 #include "scenes/SettingsWindow.h"
 
 #include "engine/core/Scene.h"
+#include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "hud/SettingsPanel.h"
+#include "progress/StaticInformation.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -16,6 +18,23 @@ using engine::RectTransform;
 using engine::vec2;
 using engine::vec4;
 using namespace widgets;
+
+namespace {
+
+// A white box with a green check that the toggle shows and hides.
+engine::Toggle* CheckBox(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position) {
+    auto* box = Widget(s, name, parent, vec2(0.5f), position, vec2(28.0f, 28.0f));
+    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
+    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
+    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
+    checkImage->raycastTarget = false;
+    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
+    toggle->graphic = checkImage;
+    return toggle;
+}
+
+}  // namespace
 
 PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameObject& canvas) {
     auto* holder = Stretch(s, "Settings", &canvas.transform());
@@ -40,15 +59,18 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
 
     Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
-    auto* box = Widget(s, "DeselectToggle", t, vec2(0.5f), vec2(0.0f, -15.0f), vec2(28.0f, 28.0f));
-    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
-    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
-    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
-    checkImage->raycastTarget = false;
-    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
-    toggle->graphic = checkImage;
+    auto* toggle = CheckBox(s, "DeselectToggle", t, vec2(0.0f, -15.0f));
     toggle->onValueChanged.AddListener([panel](bool) { panel->ToggleValueChange(); });
+
+    Label(s, "ZoomLabel", t, vec2(0.5f), vec2(115.0f, -15.0f), vec2(140.0f, 30.0f), "Zoom to pointer", 16.0f);
+    auto* zoom = CheckBox(s, "ZoomToggle", t, vec2(200.0f, -15.0f));
+    zoom->SetIsOnWithoutNotify(Global::StaticInformation::ZoomTowardPointer());
+    zoom->onValueChanged.AddListener([](bool on) { Global::StaticInformation::SetZoomTowardPointer(on); });
+    Label(s, "FullscreenLabel", t, vec2(0.5f), vec2(115.0f, -60.0f), vec2(140.0f, 30.0f), "Full screen (F11)", 16.0f);
+    auto* fullscreen = CheckBox(s, "FullscreenToggle", t, vec2(200.0f, -60.0f));
+    fullscreen->SetIsOnWithoutNotify(engine::AppServices::fullscreen());
+    fullscreen->onValueChanged.AddListener([panel](bool on) { panel->SetFullscreen(on); });
+    panel->fullscreenToggle = fullscreen;
 
     // The left/right switch: a track and a knob that sits at either end.
     Label(s, "SideLabel", t, vec2(0.5f), vec2(-140.0f, -60.0f), vec2(160.0f, 30.0f), "Left / right", 18.0f);

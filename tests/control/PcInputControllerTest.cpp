@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "control/ControlFixture.h"
 #include "match/MatchFixture.h"
 #include "match/AttackAction.h"
+#include "progress/StaticInformation.h"
 
 namespace {
 
@@ -448,6 +451,120 @@ TEST_F(PcInputControllerTest, TheSmallCircleShrinksAsTheCameraZoomsOut) {
     _cam->orthographicSize = 10.0f;
     EXPECT_FLOAT_EQ(Controller()->SmallCircleFromPoint(vec2(500.0f, 400.0f)).width, 43.2f);
     engine::Input::SetScreenSize(vec2(800.0f, 450.0f));
+}
+
+// The desktop controls beside the design's gestures, through the same scripted frames.
+class DesktopControlsTest : public PcInputControllerTest {
+protected:
+    // One frame of the secondary (right) or middle button at a pixel, keys held.
+    void Button(int button, bool down, bool held, bool up, vec2 p, std::vector<int> keys = {}) {
+        engine::Input::Frame f;
+        f.mouse = p;
+        f.keys = std::move(keys);
+        if (button == 0) f.buttonDown = down, f.button = held, f.buttonUp = up;
+        if (button == 1) f.rightDown = down, f.right = held, f.rightUp = up;
+        if (button == 2) f.middleDown = down, f.middle = held, f.middleUp = up;
+        h.Queue(f);
+    }
+    void Drag(int button, vec2 from, vec2 to, std::vector<int> keys = {}) {
+        Button(button, true, true, false, from, keys);
+        for (int k = 1; k <= 4; ++k) Button(button, false, true, false, from + (to - from) * (static_cast<float>(k) / 4.0f), keys);
+        Button(button, false, false, true, to, keys);
+        h.Flush();
+    }
+    void RightClick(vec2 p) { Drag(1, p, p); }
+};
+
+TEST_F(DesktopControlsTest, ShiftDragDrawsTheRectangleFromThePressAndSelectsThePiecesInside) {
+    Make(1);
+    const vec2 topLeft(FootPixel(Authored(kLeft)) + vec2(-40.0f, 40.0f));
+    const vec2 bottomRight(FootPixel(Authored(kBack)) + vec2(40.0f, -40.0f));
+    const vec3 camera = _cam->transform().position();
+    Drag(0, topLeft, bottomRight, {SDLK_LSHIFT});
+    EXPECT_EQ(Selected(), (std::vector<Piece*>{Authored(kLeft), Authored(kBack)}));
+    EXPECT_EQ(_cam->transform().position(), camera) << "the board did not move";
+    EXPECT_EQ(Controller()->mode, "simpleClick");
+    EXPECT_EQ(Marks(), 0);
+}
+
+TEST_F(DesktopControlsTest, RightClickOrdersTheSelectionAsTheClickDoes) {
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "setting " << setting);
+        Make(setting);
+        Select({kLeft, kRight});
+        Controller()->EnableDeselectButton();
+        RightClick(BodyPixel(Authored(kEnemy)));
+        for (int i : {kLeft, kRight}) {
+            ASSERT_NE(Authored(i)->GetAttackEvent(), nullptr);
+            EXPECT_EQ(Authored(i)->GetAttackEvent()->TargetPiece.get(), Authored(kEnemy));
+        }
+        EXPECT_EQ(Selected().empty(), setting == 0);
+        EXPECT_EQ(ButtonShown(), setting == 1);
+
+        // On the board: a move order for each selected piece.
+        Select({kBack});
+        const int marks = Marks(), ordered = static_cast<int>(Selected().size());
+        RightClick(vec2(400.0f, 200.0f));
+        EXPECT_EQ(Marks() - marks, ordered);
+        EXPECT_EQ(Selected().empty(), setting == 0);
+        // On an own piece: no order, and the selection stays as it was.
+        Select({kLeft});
+        const auto before = Selected();
+        RightClick(BodyPixel(Authored(kRight)));
+        EXPECT_EQ(Selected(), before);
+    }
+}
+
+TEST_F(DesktopControlsTest, MiddleOrRightDragPansWithTheGrabbedPointAndGivesNoOrder) {
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        Make(1);
+        Select({kLeft});
+        const vec2 from(300.0f, 300.0f), to(340.0f, 260.0f);
+        const vec3 grabbed = _rig->ScreenWorldPosition(from);
+        const vec3 camera = _cam->transform().position();
+        Drag(button, from, to);
+        EXPECT_NE(_cam->transform().position(), camera);
+        const vec3 under = _rig->ScreenWorldPosition(to);
+        EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
+        EXPECT_NEAR(under.z, grabbed.z, 1e-3f);
+        EXPECT_EQ(Marks(), 0) << "a drag is no order";
+        EXPECT_EQ(Selected(), std::vector<Piece*>{Authored(kLeft)});
+    }
+}
+
+TEST_F(DesktopControlsTest, ArrowKeysAndWasdPanAlongTheScreen) {
+    const struct {
+        int key;
+        vec3 way;
+    } cases[] = {{SDLK_RIGHT, vec3(1, 0, 0)}, {SDLK_a, vec3(-1, 0, 0)}, {SDLK_UP, vec3(0, 0, 1)}, {SDLK_s, vec3(0, 0, -1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        Make(1);
+        const vec3 start = _cam->transform().position();
+        for (int i = 0; i < 30; ++i) Button(0, false, false, false, vec2(400.0f, 225.0f), {c.key});
+        h.Flush();
+        const vec3 moved = _cam->transform().position() - start;
+        EXPECT_GT(glm::dot(moved, c.way), 0.5f);
+        EXPECT_NEAR(glm::length(moved - c.way * glm::dot(moved, c.way)), 0.0f, 1e-3f) << "along that way only";
+    }
+}
+
+TEST_F(DesktopControlsTest, TheZoomSettingKeepsThePointUnderThePointer) {
+    Make(1);
+    const vec2 pointer(650.0f, 120.0f);
+    const vec3 middle = _rig->ScreenWorldPosition(vec2(400.0f, 225.0f));
+    h.Wheel(pointer, 1.0f);
+    h.Flush();
+    EXPECT_NEAR(glm::distance(_rig->ScreenWorldPosition(vec2(400.0f, 225.0f)), middle), 0.0f, 1e-3f) << "the design's zoom";
+
+    Global::StaticInformation::SetZoomTowardPointer(true);
+    const vec3 under = _rig->ScreenWorldPosition(pointer);
+    h.Wheel(pointer, 1.0f);
+    h.Flush();
+    EXPECT_FLOAT_EQ(_cam->orthographicSize, 2.0f);
+    EXPECT_NEAR(glm::distance(_rig->ScreenWorldPosition(pointer), under), 0.0f, 1e-3f);
+    Global::StaticInformation::SetZoomTowardPointer(false);
 }
 
 }  // namespace

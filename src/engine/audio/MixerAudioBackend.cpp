@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -56,16 +59,43 @@ std::vector<Uint8> Convert(const AudioClip& clip, int frequency, Uint16 format, 
     return out;
 }
 
+// The sound libraries under SDL (ALSA, PulseAudio) write their own complaints to stderr while a device
+// is looked for; on a machine without one that is a screenful before our single line. Held for the
+// scope of the search only.
+class QuietStderr {
+public:
+    QuietStderr() : _saved(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved;
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int channels) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no audio device, the game is silent: ") + SDL_GetError());
-        return nullptr;
+    std::string problem;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            problem = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info(std::string("no audio device, the game is silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!problem.empty()) {
+        Log::Info("no audio device, the game is silent: " + problem);
         return nullptr;
     }
     int frequency = 0, deviceChannels = 0;

@@ -1,6 +1,10 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
+
+uint64_t Random::FreshSeed() { return 1 + std::random_device{}() % 999999u; }
 
 void RandomSource::InitState(uint64_t seed) {
     _state = 0;

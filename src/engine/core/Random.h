@@ -27,6 +27,8 @@ public:
     static float Range(float min, float max) { return s_match.Range(min, max); }
     static int Range(int min, int maxExclusive) { return s_match.Range(min, maxExclusive); }
     static RandomSource& source() { return s_match; }
+    // A seed from the operating system, short enough to read off the screen and type back in.
+    static uint64_t FreshSeed();
 
 private:
     static inline RandomSource s_match{};
@@ -43,5 +45,11 @@ public:
 private:
     static inline RandomSource s_cosmetic{0x2545f4914f6cdd1dULL};
 };
+
+// Both sources from one seed, the cosmetic one apart from the match's.
+inline void SeedRandomSources(uint64_t seed) {
+    Random::InitState(seed);
+    CosmeticRandom::InitState(seed ^ 0x9e3779b97f4a7c15ULL);
+}
 
 }  // namespace engine

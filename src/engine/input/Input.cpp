@@ -15,6 +15,7 @@ struct State {
     std::vector<Touch> touches;
     std::set<int> keysDown, keysHeld;
     vec2 screen{800.0f, 450.0f};
+    vec2 pointScale{1.0f};
     // Fingers that went down and up since the last frame: they end on the next one.
     std::set<int> pendingEnd;
     bool mouseAsTouch = false;
@@ -71,6 +72,12 @@ void FingerMove(int id, const vec2& p, bool up) {
         t->phase = TouchPhase::Moved;
 }
 
+// A window point of a mouse event as a drawable pixel, origin at the bottom-left.
+vec2 Pixel(int x, int y) {
+    const auto& s = S();
+    return vec2(static_cast<float>(x) * s.pointScale.x, s.screen.y - static_cast<float>(y) * s.pointScale.y);
+}
+
 bool CtrlHeld() { return S().keysHeld.count(SDLK_LCTRL) > 0 || S().keysHeld.count(SDLK_RCTRL) > 0; }
 bool IsCtrl(int key) { return key == SDLK_LCTRL || key == SDLK_RCTRL; }
 vec2 Mirror(const vec2& p) { return S().screen - p; }
@@ -90,12 +97,19 @@ const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size
 const std::vector<Touch>& Input::touches() { return S().touches; }
 vec2 Input::screenSize() { return S().screen; }
 void Input::SetScreenSize(vec2 pixels) { S().screen = pixels; }
+void Input::SetPointScale(vec2 scale) { S().pointScale = scale; }
 
 void Input::Apply(const Frame& f) {
     auto& s = S();
     s.down[0] = f.buttonDown;
     s.held[0] = f.button;
     s.up[0] = f.buttonUp;
+    s.down[1] = f.rightDown;
+    s.held[1] = f.right;
+    s.up[1] = f.rightUp;
+    s.down[2] = f.middleDown;
+    s.held[2] = f.middle;
+    s.up[2] = f.middleUp;
     s.mouse = f.mouse;
     s.wheel = f.wheel;
     s.touches = f.touches;
@@ -131,7 +145,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             const int b = ButtonIndex(e.button.button);
             if (b < 0) break;
             const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
-            s.mouse = vec2(static_cast<float>(e.button.x), s.screen.y - static_cast<float>(e.button.y));
+            s.mouse = Pixel(e.button.x, e.button.y);
             if (s.mouseAsTouch && b == 0) {
                 if (pressed) {
                     FingerDown(kMouseFingerId, s.mouse);
@@ -153,7 +167,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            s.mouse = vec2(static_cast<float>(e.motion.x), s.screen.y - static_cast<float>(e.motion.y));
+            s.mouse = Pixel(e.motion.x, e.motion.y);
             if (s.mouseAsTouch) {
                 FingerMove(kMouseFingerId, s.mouse, false);
                 FingerMove(kMirrorFingerId, Mirror(s.mouse), false);

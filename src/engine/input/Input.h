@@ -39,6 +39,9 @@ public:
     // The scripted source tests use: set the state the next frame will see.
     struct Frame {
         bool buttonDown = false, button = false, buttonUp = false;
+        // The secondary (1, right) and middle (2) buttons.
+        bool rightDown = false, right = false, rightUp = false;
+        bool middleDown = false, middle = false, middleUp = false;
         vec2 mouse{0.0f};
         float wheel = 0.0f;
         std::vector<Touch> touches;
@@ -46,6 +49,9 @@ public:
         std::vector<int> keys;      // held from before
     };
     static void SetScreenSize(vec2 pixels);
+    // Drawable pixels per window point, for the mouse events of a high-DPI window (touches come in
+    // fractions of the window and need none).
+    static void SetPointScale(vec2 scale);
     static void Apply(const Frame& frame);
 
     // The SDL source: BeginFrame clears per-frame edges, HandleEvent folds in each event.

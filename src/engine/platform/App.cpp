@@ -27,7 +27,14 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        throw Error(std::string("SDL could not start: ") + SDL_GetError());
+        throw Error(std::string("no display to open the window on (") + SDL_GetError() +
+                    "); --headless plays without one");
+    // SDL falls back to drawing nowhere when it finds no display; a game nobody can see is no use.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw Error("no display to open the window on (DISPLAY is not set); --headless plays without one");
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -74,6 +81,12 @@ App::~App() {
 
 void App::PumpEvents() {
     Input::BeginFrame();
+    const bool wanted = AppServices::fullscreen();
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (wanted != full) SDL_SetWindowFullscreen(_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    AppServices::SetFocusedFullscreen((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
+    RefreshPointScale();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (onEvent) onEvent(&e);
@@ -81,6 +94,7 @@ void App::PumpEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GL_GetDrawableSize(_window, &_width, &_height);
             Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+            RefreshPointScale();
         }
         Input::HandleEvent(e);
     }
@@ -89,6 +103,14 @@ void App::PumpEvents() {
 void App::ApplySwapInterval() {
     _swapInterval = AppServices::vSyncCount() > 0 ? 1 : 0;
     SDL_GL_SetSwapInterval(_swapInterval);
+}
+
+void App::RefreshPointScale() {
+    // Mouse events come in window points; a high-DPI window draws more pixels than that.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w > 0 && h > 0)
+        Input::SetPointScale(vec2(static_cast<float>(_width) / static_cast<float>(w), static_cast<float>(_height) / static_cast<float>(h)));
 }
 
 void App::Frame(float seconds) {

@@ -59,6 +59,7 @@ public:
 private:
     void PumpEvents();
     void ApplySwapInterval();
+    void RefreshPointScale();
 
     AppOptions _options;
     FrameLoop _loop;

@@ -27,6 +27,8 @@ void AppServices::Reset() {
     s_vSync = 1;
     s_targetFrameRate = 60;
     s_quitRequested = false;
+    s_focusedFullscreen = false;
+    s_fullscreen = false;
     s_headless = true;
     s_lastURL.clear();
 }

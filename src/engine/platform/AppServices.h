@@ -19,6 +19,13 @@ public:
     static int targetFrameRate() { return s_targetFrameRate; }
     static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
 
+    // The window: whether it fills the screen with the focus (the App reports it each frame), and a
+    // request to fill the screen or not, which the App carries out on its next frame.
+    static bool focusedFullscreen() { return s_focusedFullscreen; }
+    static void SetFocusedFullscreen(bool on) { s_focusedFullscreen = on; }
+    static bool fullscreen() { return s_fullscreen; }
+    static void SetFullscreen(bool on) { s_fullscreen = on; }
+
     static void Quit() { s_quitRequested = true; }
     static bool quitRequested() { return s_quitRequested; }
 
@@ -38,6 +45,8 @@ private:
     static inline int s_vSync = 1;
     static inline int s_targetFrameRate = 60;
     static inline bool s_quitRequested = false;
+    static inline bool s_focusedFullscreen = false;
+    static inline bool s_fullscreen = false;
     static inline bool s_headless = true;
     static inline std::string s_lastURL;
 };
