@@ -5,6 +5,7 @@
 #include "bots/DifficultyBots.h"
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
+#include "control/MinimapNavigation.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -88,6 +89,15 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     rig->camBounds = bounds;
     rig->audioListenerObject = listener;
     gm.cameraController = rig;
+
+    // The minimap takes clicks and drags to move the camera, and shows the view's outline.
+    engine::GameObject* minimap = scene.Find("Minimap");
+    engine::GameObject* minimapCamera = scene.Find("Minimap Camera");
+    if (minimap && minimapCamera) {
+        auto* navigation = minimap->AddComponent<Controller::MinimapNavigation>();
+        navigation->minimapCam = minimapCamera->GetComponent<engine::Camera>();
+        navigation->rig = rig;
+    }
 
     auto* input = scene.CreateGameObject("Input");
     if (!scene.FindObjectOfType<engine::EventSystem>()) input->AddComponent<engine::EventSystem>();

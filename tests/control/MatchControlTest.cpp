@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
+
+#include <cmath>
 
 #include <filesystem>
 #include <string>
 
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
+#include "control/MinimapNavigation.h"
 #include "control/PcInputController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -134,6 +139,72 @@ TEST_F(MatchControlTest, DraggingFarKeepsTheCameraInsideItsBounds) {
     const vec3 p = camera.position();
     EXPECT_NEAR(p.x, -8.0f, 1e-3f) << "pressed against the left side of the bounds";
     EXPECT_NEAR(p.z, -18.0f, 1e-3f) << "and against their near side";
+}
+
+TEST_F(MatchControlTest, ArrowKeysPanTheCameraOnlyAsFarAsItsBounds) {
+    engine::Transform& camera = h.Find("Main Camera")->transform();
+    const auto* bounds = h.FindOfType<Controller::CameraController>()->camBounds->GetComponent<engine::BoxCollider>();
+    const vec3 start = camera.position();
+    for (int i = 0; i < 600; ++i) {
+        engine::Input::Frame f;
+        f.mouse = vec2(400.0f, 225.0f);
+        f.keys = {SDLK_RIGHT};
+        h.Queue(f);
+    }
+    h.Flush();
+    const vec3 p = camera.position();
+    EXPECT_LT(glm::length(bounds->ClosestPoint(p) - p), 1e-3f);
+    EXPECT_NEAR(p.x, 8.0f, 1e-3f) << "pressed against the right side of the bounds";
+    EXPECT_NEAR(p.z, start.z, 1e-3f);
+}
+
+TEST_F(MatchControlTest, AMinimapClickMovesTheViewOverThatBoardPoint) {
+    engine::GameObject* minimap = h.Find("Minimap");
+    ASSERT_NE(minimap, nullptr);
+    auto* navigation = minimap->GetComponent<Controller::MinimapNavigation>();
+    ASSERT_NE(navigation, nullptr);
+    const auto* rig = h.FindOfType<Controller::CameraController>();
+    const vec2 screen = engine::Input::screenSize();
+    // A little left of and below the minimap's middle: a board point the bounds let the view reach.
+    const engine::Rect r = engine::RectTransform::Of(*minimap)->GetScreenRect();
+    const vec2 pixel(r.center().x - r.width * 0.15f, screen.y - (r.center().y + r.height * 0.1f));
+    const vec3 target = navigation->BoardPoint(pixel);
+    EXPECT_LT(target.x, -0.5f);
+    EXPECT_LT(target.z, -0.5f);
+    EXPECT_NEAR(target.y, 0.0f, 1e-4f);
+    h.Click(pixel);
+    h.Flush();
+    const vec3 middle = rig->ScreenWorldPosition(screen * 0.5f);
+    EXPECT_NEAR(middle.x, target.x, 1e-2f);
+    EXPECT_NEAR(middle.z, target.z, 1e-2f);
+    EXPECT_TRUE(_gm->GetPlayerPieces()->GetAllSelected().empty()) << "the board under the minimap took no click";
+
+    // The view's outline sits on the minimap around that point.
+    const engine::Rect outline = navigation->ViewOutline();
+    EXPECT_GT(outline.width, 4.0f);
+    EXPECT_GE(outline.x, r.x);
+    EXPECT_LE(outline.xMax(), r.xMax());
+    const vec2 centre(outline.center().x, screen.y - outline.center().y);
+    EXPECT_LT(glm::distance(navigation->BoardPoint(centre), vec3(target.x, 0.0f, target.z)), 1.5f);
+}
+
+TEST_F(MatchControlTest, OnADrawableTwiceTheWindowAClickOnAPieceSelectsIt) {
+    // The window is 400 x 225 points and draws 800 x 450 pixels: SDL's mouse events come in points.
+    engine::Input::SetPointScale(vec2(2.0f));
+    auto* camera = _gm->mainCamera.get();
+    PlayScene::Piece* piece = _gm->GetPlayerPieces()->GetAllPieces()[0];
+    const vec2 drawn(camera->WorldToScreenPoint(piece->GetPosition() + vec3(0.0f, 0.15f, 0.0f)));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(std::lround(drawn.x / 2.0f));
+    e.motion.y = static_cast<int>(std::lround((engine::Input::screenSize().y - drawn.y) / 2.0f));
+    engine::Input::HandleEvent(e);
+    const vec2 pointer = engine::Input::mousePosition();
+    EXPECT_LT(glm::distance(pointer, drawn), 2.0f);
+    h.Click(pointer);
+    h.Flush();
+    EXPECT_EQ(_gm->GetPlayerPieces()->GetAllSelected(), std::vector<PlayScene::Piece*>{piece});
+    engine::Input::SetPointScale(vec2(1.0f));
 }
 
 }  // namespace
