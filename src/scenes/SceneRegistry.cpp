@@ -7,6 +7,7 @@
 #include "news/NewsSettings.h"
 #include "progress/ShopDatabase.h"
 #include "scenes/MatchScene.h"
+#include "scenes/ShopScene.h"
 #include "scenes/StageSelectScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/Templates.h"
@@ -42,6 +43,7 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::kUrlVariable.c_str()));
     engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps, g_news); });
     engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
+    engine::SceneManager::Register("Shop", [skins](engine::Scene& scene) { ShopScene::Build(scene, skins); });
     for (const MapInfo& map : g_maps)
         engine::SceneManager::Register(map.scene, [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });
 }

@@ -10,7 +10,8 @@ namespace scenes {
 // "Pictures" and "Backdrop".
 void DefineLayers();
 
-// Reads the data files and registers every scene of the build: "Start" first, then "StageSelect", Map0, Map1, ...
+// Reads the data files and registers every scene of the build: "Start" first, then "StageSelect", "Shop",
+// Map0, Map1, ...
 // A broken data file stops here with a message that names the file and the field.
 void RegisterScenes(const std::filesystem::path& dataFolder = QUILLMOOR_DATA);
 

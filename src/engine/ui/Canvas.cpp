@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -59,7 +60,10 @@ void Canvas::DriveRoot(RectTransform& rt) const {
 void Canvas::SyncLayout() {
     // Parents come before children in hierarchy order, so each node sees its parent laid out.
     gameObject().VisitHierarchy(false, [](const GameObject& g) {
-        if (auto* rt = g.GetComponent<RectTransform>()) rt->SyncSelf();
+        if (auto* rt = g.GetComponent<RectTransform>()) {
+            if (auto* group = g.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+            rt->SyncSelf();
+        }
         return true;
     });
 }

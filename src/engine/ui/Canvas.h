@@ -27,7 +27,7 @@ public:
     bool isRootCanvas() const;
     RectTransform* rectTransform() const;
 
-    // Lays out every RectTransform of the tree, parents first.
+    // Lays out every RectTransform of the tree, parents first, each LayoutGroup before its children.
     void SyncLayout();
     // The tree's enabled graphics on active objects, in the order they are drawn (later on top).
     std::vector<Graphic*> GraphicsInDrawOrder() const;
