@@ -194,7 +194,7 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     cardShake->SetCurve("Body", AnimatedProperty::AnchoredPositionX, Shake(8.0f));
     manager->itemTemplate = CardTemplate(Refusal(cardShake));
 
-    auto* message = Label(scene, "Message", ui, vec2(0.5f, 0.0f), vec2(0.0f, 44.0f), vec2(520.0f, 30.0f), "", 20.0f);
+    auto* message = Label(scene, "Message", ui, vec2(0.5f, 0.0f), vec2(0.0f, 32.0f), vec2(520.0f, 30.0f), "", 20.0f);
     message->color = vec4(1.0f, 0.62f, 0.56f, 1.0f);
     message->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
     manager->refusedText = message;
@@ -214,7 +214,7 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     keys->manager = manager;
     keys->list = list;
     if (!engine::AppServices::isAndroid() && !engine::Input::mouseAsTouch()) {
-        auto* hint = Label(scene, "Keys", ui, vec2(0.5f, 0.0f), vec2(0.0f, 14.0f), vec2(640.0f, 24.0f),
+        auto* hint = Label(scene, "Keys", ui, vec2(0.5f, 0.0f), vec2(0.0f, 8.0f), vec2(640.0f, 24.0f),
                            "\u2190 \u2192  choose     Enter  buy or use     Esc  back", 14.0f);
         hint->color = vec4(0.72f, 0.78f, 0.86f, 1.0f);
         hint->outlineWidth = 0.0f;

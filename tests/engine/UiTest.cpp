@@ -16,6 +16,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -592,6 +593,33 @@ TEST_F(UiTest, ScrollIntoViewSlidesTheListTheLeastThatShowsARow) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 200.0f / 300.0f, 1e-4f);
     scroll->ScrollIntoView(*row(2));
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 100.0f / 300.0f, 1e-4f);
+}
+
+TEST_F(UiTest, LayoutGroupsLineUpActiveChildrenAndFitTheirContent) {
+    for (auto axis : {LayoutGroup::Axis::Horizontal, LayoutGroup::Axis::Vertical}) {
+        const bool across = axis == LayoutGroup::Axis::Horizontal;
+        SCOPED_TRACE(across ? "horizontal" : "vertical");
+        RectTransform* list = UiObject(h.scene(), "List", &canvas->transform(), {vec2(0), vec2(0), vec2(0), vec2(0), vec2(0)});
+        auto* group = list->gameObject().AddComponent<LayoutGroup>();
+        group->axis = axis;
+        group->spacing = 5;
+        group->padding = 10;
+        std::vector<RectTransform*> items;
+        for (float length : {40.0f, 60.0f, 30.0f, 20.0f}) {
+            const vec2 size = across ? vec2(length, 25) : vec2(25, length);
+            items.push_back(UiObject(h.scene(), "Item", &list->transform(), {.size = size}));
+        }
+        items[2]->gameObject().SetActive(false);  // takes no room
+        canvas->SyncLayout();
+        const int along = across ? 0 : 1;
+        const float expected[] = {10, 55, 0, 120};
+        for (size_t i : {0u, 1u, 3u}) {
+            const Rect r = items[i]->GetCanvasRect();  // top-left origin
+            EXPECT_FLOAT_EQ(across ? r.xMin() : r.yMin() - (450 - list->rect().height), expected[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(list->rect().size()[along], 10 + 40 + 5 + 60 + 5 + 20 + 10);
+        list->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(UiTest, DropdownKeysMoveTheHighlightPickWithEnterAndCloseWithEscape) {
