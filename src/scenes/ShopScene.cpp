@@ -26,7 +26,7 @@
 #include "menus/ShopItemValues.h"
 #include "menus/ShopManager.h"
 #include "scenes/SkinPortraits.h"
-#include "scenes/Widgets.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
 namespace {
@@ -74,12 +74,14 @@ engine::Text* Ink(engine::Text* t) {
     return t;
 }
 
-engine::Button* CardButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec4 colour) {
-    auto* rect = Widget(s, name, parent, vec2(0.5f, 0.0f), vec2(0.0f, 12.0f), vec2(150.0f, 44.0f));
-    auto* image = rect->gameObject().AddComponent<engine::Image>();
-    image->color = colour;
-    auto* button = rect->gameObject().AddComponent<engine::Button>();
-    button->targetGraphic = image;
+// A card's button at its foot, in its colour, its label in heavy ink.
+engine::Button* CardButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec4 colour,
+                           const std::string& label) {
+    engine::Button* button = PanelButton(s, name, parent, vec2(0.5f, 0.0f), vec2(0.0f, 34.0f), vec2(150.0f, 44.0f), label);
+    button->GetComponent<engine::Image>()->color = colour;
+    auto* text = button->GetComponentInChildren<engine::Text>();
+    text->fontSize = 20.0f;
+    text->dilation = 0.6f;
     return button;
 }
 
@@ -117,17 +119,19 @@ engine::Prefab CardTemplate(std::shared_ptr<engine::AnimatorController> shake) {
                 row->name = Ink(Label(s, "Name", &body->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -170.0f),
                                       vec2(160.0f, 30.0f), "", 20.0f));
 
-                engine::Button* buy = CardButton(s, "Buy", &body->transform(), kGold);
+                // The price beside a coin.
+                engine::Button* buy = CardButton(s, "Buy", &body->transform(), kGold, "");
                 Coin(s, &buy->transform(), vec2(0.5f), vec2(-32.0f, 0.0f), 24.0f);
-                auto* price = Ink(Label(s, "Price", &buy->transform(), vec2(0.5f), vec2(14.0f, 0.0f), vec2(64.0f, 30.0f), "", 22.0f));
+                auto* price = buy->GetComponentInChildren<engine::Text>();
+                price->gameObject().name = "Price";
+                price->fontSize = 22.0f;
                 price->alignment = engine::TextAnchor::MiddleLeft;
-                price->dilation = 0.6f;
+                RectTransform::Of(price->gameObject())->SetAnchoredPosition(vec2(14.0f, 0.0f));
+                RectTransform::Of(price->gameObject())->sizeDelta = vec2(64.0f, 30.0f);
                 row->price = price;
                 row->buyButton = buy;
 
-                engine::Button* equip = CardButton(s, "Equip", &body->transform(), kUse);
-                Ink(Label(s, "Text", &equip->transform(), vec2(0.5f), vec2(0.0f), vec2(150.0f, 44.0f), Shop::ShopItemValues::kUse, 20.0f))
-                    ->dilation = 0.6f;
+                engine::Button* equip = CardButton(s, "Equip", &body->transform(), kUse, Shop::ShopItemValues::kUse);
                 equip->gameObject().SetActive(false);
                 row->equipButton = equip;
                 return card;
@@ -159,10 +163,8 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     manager->pictures = SkinPortraits::Build(scene, *skins, kBackdrop);
 
     Label(scene, "Title", ui, vec2(0.5f, 1.0f), vec2(0.0f, -14.0f), vec2(300.0f, 50.0f), "Shop", 36.0f);
-    auto* back = Widget(scene, "Back", ui, vec2(0.0f, 1.0f), vec2(20.0f, -18.0f), vec2(110.0f, 40.0f));
-    back->gameObject().AddComponent<engine::Image>()->color = kCard;
-    back->gameObject().AddComponent<engine::Button>()->onClick.AddListener([manager] { manager->BackButtonUI(); });
-    Ink(Label(scene, "Text", &back->transform(), vec2(0.5f), vec2(0.0f), vec2(110.0f, 40.0f), "Back", 20.0f));
+    PanelButton(scene, "Back", ui, vec2(0.0f, 1.0f), vec2(75.0f, -38.0f), vec2(110.0f, 40.0f), "Back")
+        ->onClick.AddListener([manager] { manager->BackButtonUI(); });
 
     // The balance, in a dark pill at the top right.
     auto* balance = Widget(scene, "Balance", ui, vec2(1.0f, 1.0f), vec2(-20.0f, -18.0f), vec2(130.0f, 40.0f));
