@@ -5,18 +5,14 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
-namespace {
-
 template <class Fn>
 void ForGroups(const GameObject& object, Fn&& fn) {
+    if (CanvasGroup::s_count == 0) return;
     object.VisitParents([&](const GameObject& g) {
-        for (const CanvasGroup* group : g.GetComponents<CanvasGroup>())
-            if (group->enabled() && !fn(*group)) return false;
-        return true;
+        const CanvasGroup* group = g.GetComponent<CanvasGroup>();
+        return !group || !group->enabled() || fn(*group);
     });
 }
-
-}  // namespace
 
 float CanvasGroup::AlphaOf(const GameObject& object) {
     float a = 1.0f;

@@ -14,10 +14,19 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
+    CanvasGroup() { ++s_count; }
+    ~CanvasGroup() override { --s_count; }
+
     // The combined effect of the enabled groups on the object and above it.
     static float AlphaOf(const GameObject& object);
     static bool InteractableOf(const GameObject& object);
     static bool BlocksRaycastsOf(const GameObject& object);
+
+private:
+    // Every graphic asks each frame; while no group exists (a match's HUD) the answer costs nothing.
+    static inline int s_count = 0;
+    template <class Fn>
+    friend void ForGroups(const GameObject& object, Fn&& fn);
 };
 
 }  // namespace engine
