@@ -25,7 +25,7 @@
 #include "menus/ShopInput.h"
 #include "menus/ShopItemValues.h"
 #include "menus/ShopManager.h"
-#include "scenes/SkinPortraits.h"
+#include "scenes/SkinPictures.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -45,7 +45,7 @@ constexpr float kListWidth = 780.0f, kListHeight = 300.0f;
 
 const vec4 kScreen{0.16f, 0.22f, 0.30f, 1.0f};
 const vec4 kCard{0.95f, 0.95f, 0.97f, 1.0f};
-const vec4 kBackdrop{0.78f, 0.84f, 0.91f, 1.0f};  // behind the figures
+constexpr int kPictureSize = 256;  // pixels: sharp at the card's size on a large window
 const vec4 kGold{0.99f, 0.80f, 0.25f, 1.0f};
 const vec4 kUse{0.62f, 0.84f, 0.99f, 1.0f};
 const vec4 kInk{0.12f, 0.11f, 0.09f, 1.0f};
@@ -145,7 +145,7 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     skins->OnEnable();
 
     auto* sun = scene.CreateGameObject("Sun");
-    sun->transform().SetEulerAngles(vec3(40.0f, 150.0f, 0.0f));  // from the front, over the shoulder
+    sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));  // as over a match
     sun->AddComponent<engine::Light>();
     auto* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->tag = engine::Camera::kMainCameraTag;
@@ -160,7 +160,7 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
 
     auto* manager = root->AddComponent<Shop::ShopManager>();
     manager->db = skins;
-    manager->pictures = SkinPortraits::Build(scene, *skins, kBackdrop);
+    manager->pictures = SkinPictures::Build(scene, *skins, kPictureSize);
 
     Label(scene, "Title", ui, vec2(0.5f, 1.0f), vec2(0.0f, -14.0f), vec2(300.0f, 50.0f), "Shop", 36.0f);
     PanelButton(scene, "Back", ui, vec2(0.0f, 1.0f), vec2(75.0f, -38.0f), vec2(110.0f, 40.0f), "Back")

@@ -20,7 +20,8 @@ void SetLayer(engine::GameObject& object, int layer) {
 
 }  // namespace
 
-std::map<std::string, std::shared_ptr<engine::Texture>> SkinPictures::Build(engine::Scene& scene, const Shop::ShopDatabase& skins) {
+std::map<std::string, std::shared_ptr<engine::Texture>> SkinPictures::Build(engine::Scene& scene, const Shop::ShopDatabase& skins,
+                                                                           int size) {
     std::map<std::string, std::shared_ptr<engine::Texture>> pictures;
     const int layer = engine::LayerMask::NameToLayer("Pictures");
     float x = 200.0f;
@@ -37,16 +38,17 @@ std::map<std::string, std::shared_ptr<engine::Texture>> SkinPictures::Build(engi
 
         auto* cameraObject = scene.CreateGameObject("Camera", &stand->transform());
         cameraObject->transform().SetLocalPosition(engine::vec3(0.0f, 0.3f, -1.0f));
-        cameraObject->transform().SetLocalEulerAngles(engine::vec3(12.0f, 0.0f, 0.0f));
+        // Aimed at the figure's middle, 0.16 up, with room above the tallest headgear.
+        cameraObject->transform().SetLocalEulerAngles(engine::vec3(8.0f, 0.0f, 0.0f));
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = 0.2f;
+        camera->orthographicSize = 0.21f;
         camera->nearClipPlane = 0.1f;
         camera->farClipPlane = 3.0f;
         camera->cullingMask = 1 << layer;
         camera->depth = -2.0f;
         camera->backgroundColor = engine::vec4(0.86f, 0.89f, 0.93f, 1.0f);
-        auto picture = std::make_shared<engine::RenderTexture>(kSize, kSize, item.image.empty() ? item.code : item.image);
+        auto picture = std::make_shared<engine::RenderTexture>(size, size, item.image.empty() ? item.code : item.image);
         camera->targetTexture = picture;
         pictures[item.image] = picture;
     }

@@ -25,9 +25,8 @@
 #include "progress/PlayerPrefsManager.h"
 #include "progress/ShopDatabase.h"
 #include "progress/StaticInformation.h"
-#include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Headless.h"
-#include "support/ScratchStore.h"
 
 namespace {
 
@@ -37,8 +36,6 @@ using Shop::ShopItemValues;
 // The real shop of the build, on a store of its own in a fresh folder.
 class ShopSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { scenes::RegisterScenes(); }
-
     // Opens the shop with this many coins stored.
     void Enter(int coins) {
         PlayerPrefsManager::UpdateCoins(coins);
@@ -79,8 +76,8 @@ protected:
         return s.str();
     }
 
-    support::ScratchStore store{"shop"};
     support::Headless h;
+    support::GameData data{"shop"};
     Shop::ShopManager* manager = nullptr;
 };
 

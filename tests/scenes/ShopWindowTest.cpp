@@ -1,7 +1,7 @@
 // The shop rendered in a window (under Xvfb in CI): every card shows its own figure in its picture.
 #include <gtest/gtest.h>
 
-#include "support/ScratchStore.h"
+#include "support/GameData.h"
 #include "support/Window.h"
 
 #include <set>
@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/ShopItemValues.h"
 #include "menus/ShopManager.h"
-#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -24,15 +23,14 @@ protected:
         std::string why;
         _app = support::OpenWindow(800, 450, why);
         if (!_app) GTEST_SKIP() << why;
-        _store = std::make_unique<support::ScratchStore>("shopwindow");
-        scenes::RegisterScenes();
+        _data = std::make_unique<support::GameData>("shopwindow");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         engine::SceneManager::LoadSceneImmediately("Shop");
     }
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        _store.reset();
+        _data.reset();
     }
     // The pixel at (x, y) from the top-left of the last frame.
     engine::vec3 At(int x, int y) const {
@@ -40,7 +38,7 @@ protected:
         return engine::vec3(_pixels[i], _pixels[i + 1], _pixels[i + 2]) / 255.0f;
     }
 
-    std::unique_ptr<support::ScratchStore> _store;
+    std::unique_ptr<support::GameData> _data;
     std::unique_ptr<engine::App> _app;
     std::vector<uint8_t> _pixels;
 };
@@ -60,11 +58,11 @@ TEST_F(ShopWindowTest, EachVisibleCardShowsItsOwnFigureOverTheBackdrop) {
         for (int y = static_cast<int>(r.yMin()) + 2; y < static_cast<int>(r.yMax()) - 2; y += 2)
             for (int x = static_cast<int>(r.xMin()) + 2; x < static_cast<int>(r.xMax()) - 2; x += 2) {
                 const engine::vec3 c = At(x, y);
-                const bool blue = c.b > 0.45f && c.b > c.r + 0.25f && c.b > c.g + 0.15f;  // the figure's colour
+                const bool body = c.r > 0.45f && c.r > c.g + 0.25f && c.r > c.b + 0.25f;  // the figure's red
                 const bool pale = c.r > 0.7f && c.g > 0.75f && c.b > 0.82f;              // the backdrop
-                figure += blue;
+                figure += body;
                 backdrop += pale;
-                shape.push_back(blue);
+                shape.push_back(body);
             }
         const int all = static_cast<int>(shape.size());
         EXPECT_GT(figure, all / 12) << "the figure";
