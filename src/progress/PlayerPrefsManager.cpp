@@ -1,5 +1,6 @@
 #include "progress/PlayerPrefsManager.h"
 
+#include <cctype>
 #include <limits>
 #include <memory>
 
@@ -89,6 +90,17 @@ bool PlayerPrefsManager::Save() {
 
 std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t number) {
     return prefix + std::to_string(number);
+}
+
+bool PlayerPrefsManager::IsFixedKey(const std::string& key) {
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'K') return true;
+    if (key == ZoomTowardPointer) return true;
+    if (key.size() >= 2 && (key[0] == 'M' || key[0] == 'N')) {
+        for (size_t i = 1; i < key.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
+        return true;
+    }
+    return false;
 }
 
 void PlayerPrefsManager::WriteInt(const std::string& key, int32_t value) {

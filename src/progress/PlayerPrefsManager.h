@@ -97,6 +97,9 @@ public:
     static void Reset();
     // Composite key: prefix and decimal number, no separator, no leading zeros ("M" + 2 = "M2").
     static std::string CompositeKey(const std::string& prefix, int32_t number);
+    // Whether a key is one of the fixed ones above: "A" ... "K" alone, or "M" or "N" followed by digits.
+    // Authored codes (skins, achievements) share the key space and must be none of them.
+    static bool IsFixedKey(const std::string& key);
 
 private:
     static void UpdateDifficultyWinCountPlusOne(int32_t i);

@@ -1,6 +1,5 @@
 #include "progress/ShopDatabase.h"
 
-#include <cctype>
 #include <set>
 
 #include "engine/core/Error.h"
@@ -15,22 +14,6 @@
 #endif
 
 namespace Shop {
-namespace {
-
-// A skin code shares the preference key space with the fixed keys: "A" ... "K" alone, and "M" or "N"
-// followed by digits.
-bool IsFixedPreferenceKey(const std::string& code) {
-    if (code.size() == 1 && code[0] >= 'A' && code[0] <= 'K') return true;
-    if (code == Global::PlayerPrefsManager::ZoomTowardPointer) return true;
-    if (code.size() >= 2 && (code[0] == 'M' || code[0] == 'N')) {
-        for (size_t i = 1; i < code.size(); ++i)
-            if (!std::isdigit(static_cast<unsigned char>(code[i]))) return false;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 std::filesystem::path ShopDatabase::DefaultPath() { return std::filesystem::path(QUILLMOOR_DATA) / "skins.json"; }
 
@@ -48,7 +31,7 @@ ShopDatabase ShopDatabase::FromJson(const Global::JsonField& root) {
     for (const Global::JsonField& entry : root["items"].Elements(1, MaxItems)) {
         ShopItem item;
         item.code = entry["code"].NonEmptyString(32);
-        if (IsFixedPreferenceKey(item.code)) entry["code"].Fail("\"" + item.code + "\" is a reserved preference key");
+        if (Global::PlayerPrefsManager::IsFixedKey(item.code)) entry["code"].Fail("\"" + item.code + "\" is a reserved preference key");
         if (!codes.insert(item.code).second) entry["code"].Fail("\"" + item.code + "\" is used by an earlier item");
         item.name = entry["name"].NonEmptyString(64);
         if (item.code == defaultCode) {

@@ -77,6 +77,13 @@ TEST_F(PlayerPrefsManagerTest, CompositeKeysHaveNoSeparatorOrLeadingZeros) {
     EXPECT_EQ(PlayerPrefsManager::CompositeKey("N", 12), "N12");
 }
 
+TEST_F(PlayerPrefsManagerTest, FixedKeysAreTheLettersAndTheCounterFamilies) {
+    for (const char* key : {"A", "E", "K", "M0", "M2", "N4", "N12", "M007"}) EXPECT_TRUE(PlayerPrefsManager::IsFixedKey(key)) << key;
+    // Free for authored codes.
+    for (const char* key : {"", "L", "O", "Z", "a", "M", "N", "MX", "N1a", "AA", "E1", "firstVictory"})
+        EXPECT_FALSE(PlayerPrefsManager::IsFixedKey(key)) << key;
+}
+
 // Every writing operation: the key and typed value it stores, and whether it forces the store to disk.
 struct WriteCase {
     const char* operation;
