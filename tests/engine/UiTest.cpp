@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -702,6 +703,39 @@ TEST(AppServicesTest, OnlyWebAddressesAreOpenedAndQuitEndsTheLoop) {
     h.Build([&](Scene& s) { q = s.CreateGameObject("q")->AddComponent<Quitter>(); });
     h.app().Run();
     EXPECT_EQ(q->frames, 5);
+}
+
+TEST_F(UiTest, VerticalLayoutStacksActiveChildrenInOrderAndFitsItsHeight) {
+    Scene& s = h.scene();
+    button->gameObject().SetActive(false);
+    // A 300-unit wide list at the top of the screen, rows of 40, 60 and 20 units.
+    RectTransform* list = UiObject(s, "List", &canvas->transform(), {vec2(0.5f, 1), vec2(0.5f, 1), vec2(0.5f, 1), vec2(0), vec2(300, 0)});
+    auto* layout = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    layout->paddingLeft = 10;
+    layout->paddingRight = 20;
+    layout->paddingTop = 5;
+    layout->paddingBottom = 7;
+    layout->spacing = 4;
+    std::vector<RectTransform*> rows;
+    for (float height : {40.0f, 60.0f, 20.0f}) rows.push_back(UiObject(s, "Row", &list->transform(), {.size = {50, height}}));
+    auto tops = [&] {
+        std::vector<float> out;
+        for (RectTransform* row : rows) out.push_back(row->gameObject().activeSelf() ? row->GetCanvasRect().y : -1.0f);
+        return out;
+    };
+    h.Step();
+    EXPECT_EQ(tops(), (std::vector<float>{5, 49, 113}));
+    EXPECT_FLOAT_EQ(list->rect().height, 5 + 40 + 4 + 60 + 4 + 20 + 7);
+    // Across the width less the padding.
+    EXPECT_FLOAT_EQ(rows[0]->GetCanvasRect().x, 250 + 10);
+    EXPECT_FLOAT_EQ(rows[0]->GetCanvasRect().width, 270);
+
+    // Moving a child in the order moves it in the stack; a hidden child leaves no gap.
+    rows[0]->transform().SetAsLastSibling();
+    rows[1]->gameObject().SetActive(false);
+    layout->Layout();
+    EXPECT_EQ(tops(), (std::vector<float>{29, -1, 5}));
+    EXPECT_FLOAT_EQ(list->rect().height, 5 + 20 + 4 + 40 + 7);
 }
 
 }  // namespace
