@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
 #include "news/NewsSettings.h"
+#include "progress/AchievementsDatabase.h"
 #include "progress/ShopDatabase.h"
 #include "scenes/MatchScene.h"
 #include "scenes/ShopScene.h"
@@ -20,9 +21,13 @@ using PlayScene::MapInfo;
 namespace {
 std::vector<MapInfo> g_maps;
 Firestore::NewsSettings g_news;
-}
+std::shared_ptr<Shop::ShopDatabase> g_skins;
+std::shared_ptr<const Start::AchievementsDatabase> g_achievements;
+}  // namespace
 
 const std::vector<MapInfo>& Maps() { return g_maps; }
+const std::shared_ptr<Shop::ShopDatabase>& Skins() { return g_skins; }
+const std::shared_ptr<const Start::AchievementsDatabase>& Achievements() { return g_achievements; }
 
 void DefineLayers() {
     engine::LayerMask::Define(8, "GameBoard");
@@ -39,6 +44,11 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     g_maps = MapCatalog::Load(dataFolder / "maps.json", "data/maps.json");
     auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);
+    Start::AchievementsDatabase::Context goals{{}, static_cast<int32_t>(g_maps.size())};
+    for (const Shop::ShopItem& skin : skins->items) goals.skinCodes.push_back(skin.code);
+    g_achievements = std::make_shared<const Start::AchievementsDatabase>(
+        Start::AchievementsDatabase::Load(dataFolder / "achievements.json", goals, "data/achievements.json"));
+    g_skins = skins;
     g_news = Firestore::NewsSettings::Load(dataFolder / "news.json", "data/news.json");
     g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::kUrlVariable.c_str()));
     engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps, g_news); });

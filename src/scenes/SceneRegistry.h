@@ -1,8 +1,16 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "mapgen/MapCatalog.h"
+
+namespace Shop {
+class ShopDatabase;
+}
+namespace Start {
+class AchievementsDatabase;
+}
 
 namespace scenes {
 
@@ -17,5 +25,8 @@ void RegisterScenes(const std::filesystem::path& dataFolder = QUILLMOOR_DATA);
 
 // The maps of the last registration, in carousel order.
 const std::vector<PlayScene::MapInfo>& Maps();
+// The skin catalogue and the achievement goals of the last registration.
+const std::shared_ptr<Shop::ShopDatabase>& Skins();
+const std::shared_ptr<const Start::AchievementsDatabase>& Achievements();
 
 }  // namespace scenes

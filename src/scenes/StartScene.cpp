@@ -12,8 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/AchievementsManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
+#include "scenes/AchievementsPanelBuilder.h"
 #include "scenes/NewsPanelBuilder.h"
 #include "widgets/Widgets.h"
 
@@ -47,8 +49,15 @@ void StartScene::Build(engine::Scene& scene, const std::vector<MapInfo>& maps, c
     root->AddComponent<engine::CanvasScaler>();
     engine::RectTransform::Of(*root);
     Label(scene, "Title", &root->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -45.0f), vec2(600.0f, 70.0f), "Quillmoor", 48.0f);
-    Label(scene, "Coins", &root->transform(), vec2(1.0f, 1.0f), vec2(-90.0f, -25.0f), vec2(160.0f, 30.0f),
-          std::to_string(Global::PlayerPrefsManager::GetCoins()) + " coins", 18.0f);
+    auto* coins = Label(scene, "Coins", &root->transform(), vec2(1.0f, 1.0f), vec2(-90.0f, -25.0f), vec2(160.0f, 30.0f),
+                        std::to_string(Global::PlayerPrefsManager::GetCoins()) + " coins", 18.0f);
+    // Under the news button; a claim shows in the balance at once.
+    AchievementsPanelBuilder::Options achievements;
+    achievements.buttonPosition = vec2(95.0f, -78.0f);
+    engine::Ref<engine::Text> coinsRef = coins;
+    AchievementsPanelBuilder::Build(scene, &root->transform(), achievements).manager->onRewardClaimed.AddListener([coinsRef](int32_t) {
+        if (auto* t = coinsRef.get()) t->text = std::to_string(Global::PlayerPrefsManager::GetCoins()) + " coins";
+    });
 
     // The difficulty to play at: the chosen one is shown in the alliance gold.
     const std::array<const char*, 3> names = {"Easy", "Medium", "Hard"};
