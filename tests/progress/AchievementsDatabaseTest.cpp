@@ -7,6 +7,7 @@
 
 #include "engine/core/Error.h"
 #include "progress/DataFile.h"
+#include "progress/DataFileCases.h"
 #include "progress/PrefsFixture.h"
 #include "progress/ShopDatabase.h"
 
@@ -26,23 +27,13 @@ const char* const kList = R"({"items": [
 
 // The list above with `field` of item `index` set to the raw JSON `value` (removed when empty).
 std::string WithField(int index, const std::string& field, const std::string& value) {
-    nlohmann::json doc = nlohmann::json::parse(kList);
-    if (value.empty())
-        doc["items"][index].erase(field);
-    else
-        doc["items"][index][field] = nlohmann::json::parse(value);
-    return doc.dump();
+    return progress_test::WithItemField(kList, index, field, value);
 }
 
-std::string ErrorOf(const std::string& text, const AchievementsDatabase::Context& context = kContext) {
-    try {
-        AchievementsDatabase::FromJson(Global::DataFile::Parse(text, "data/achievements.json").root(), context);
-    } catch (const engine::Error& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("<other exception> ") + e.what();
-    }
-    return "<no error>";
+std::string ErrorOf(const std::string& text) {
+    return progress_test::ErrorOf([&] {
+        AchievementsDatabase::FromJson(Global::DataFile::Parse(text, "data/achievements.json").root(), kContext);
+    });
 }
 
 TEST(AchievementsDatabaseTest, ReadsEveryFieldInOrder) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Error.h"
 #include "progress/DataFile.h"
+#include "progress/DataFileCases.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/PrefsFixture.h"
 
@@ -130,23 +131,11 @@ TEST_F(ShopDatabaseTest, TemplateFactorySeesEachRecord) {
 // A catalogue with one record changed: `field` of item `index` set to the raw JSON `value`
 // (or removed when value is empty).
 std::string WithField(int index, const std::string& field, const std::string& value) {
-    nlohmann::json doc = nlohmann::json::parse(kCatalogue);
-    if (value.empty())
-        doc["items"][index].erase(field);
-    else
-        doc["items"][index][field] = nlohmann::json::parse(value);
-    return doc.dump();
+    return progress_test::WithItemField(kCatalogue, index, field, value);
 }
 
 std::string ErrorOf(const std::string& text) {
-    try {
-        ShopDatabase::FromJson(Global::DataFile::Parse(text, "data/skins.json").root());
-    } catch (const engine::Error& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("<other exception> ") + e.what();
-    }
-    return "<no error>";
+    return progress_test::ErrorOf([&] { ShopDatabase::FromJson(Global::DataFile::Parse(text, "data/skins.json").root()); });
 }
 
 TEST_F(ShopDatabaseTest, BrokenCataloguesNameTheFileAndTheField) {
