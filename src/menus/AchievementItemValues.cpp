@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "progress/PlayerPrefsManager.h"
@@ -25,6 +26,8 @@ void AchievementItemValues::SetSliderValues(int32_t value, int32_t maxValue) {
         s->minValue = 0.0f;
         s->maxValue = static_cast<float>(maxValue);
         s->SetValueWithoutNotify(static_cast<float>(value));
+        // No progress shows no fill at all, not a sliver of its edge.
+        if (auto* fill = s->fillRect.get()) fill->gameObject().SetActive(s->normalizedValue() > 0.0f);
     }
     if (auto* t = sliderText.get()) t->text = std::to_string(std::min(value, maxValue)) + "/" + std::to_string(maxValue);
 }

@@ -52,6 +52,7 @@ TEST_F(AchievementsManagerTest, EachRowShowsItsCountAgainstItsTarget) {
         EXPECT_EQ(row.sliderText->text, c.text);
         EXPECT_EQ(State(row), c.state);
         EXPECT_FLOAT_EQ(row.slider->normalizedValue(), c.fill);
+        EXPECT_EQ(row.slider->fillRect->gameObject().activeSelf(), c.fill > 0.0f);  // no sliver at 0
         EXPECT_EQ(row.reward->text, "10");
         EXPECT_EQ(notifierShown(), c.state.rfind("claimable", 0) == 0);
     }

@@ -109,6 +109,17 @@ TEST_F(AchievementsWindowTest, BadgeShowsAndTheListLeadsWithTheRewardToClaim) {
     EXPECT_FALSE(Gold(At(*rows[1]->claimButton)));
     EXPECT_EQ(rows.back()->title->text, "New Colours: own 2 skins");
     EXPECT_EQ(rows.back()->claimButton->GetComponentInChildren<engine::Text>(true)->text, "CLAIMED");
+
+    // Claimed: the reward counts up in gold over the list.
+    rows[0]->claimButton->Click();
+    _app->RunFrames(6);
+    Keep("achievements-claiming.png");
+    engine::GameObject* popUp = _scene->Find("RewardPopUp");
+    ASSERT_NE(popUp, nullptr);
+    int gold = 0;
+    for (float fx = 0.05f; fx < 1.0f; fx += 0.05f)
+        for (float fy = 0.1f; fy < 1.0f; fy += 0.1f) gold += Gold(At(*popUp->GetComponent<engine::RectTransform>(), fx, fy));
+    EXPECT_GT(gold, 5);
 }
 
 }  // namespace
