@@ -40,7 +40,7 @@ void AchievementItemValues::SetClaimed() {
     auto* b = claimButton.get();
     if (!b) return;
     b->interactable = false;
-    if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->text = ClaimedLabel;
+    if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->text = kClaimedLabel;
 }
 
 void AchievementItemValues::UnlockClaimButton(std::function<void(int32_t)> action, const AchievementItem& dbItem) {
@@ -71,7 +71,7 @@ void AchievementItemValues::ClaimAchievement(const AchievementItem& item) {
 engine::Routine AchievementItemValues::SetToBottom() {
     _sinking = true;
     float elapsed = 0.0f;
-    while (elapsed < SinkDelay) {
+    while (elapsed < kSinkDelay) {
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }

@@ -21,8 +21,8 @@ namespace Start {
 // bottom of the list half a second later.
 class AchievementItemValues : public engine::Component {
 public:
-    static inline const std::string ClaimedLabel = "CLAIMED";
-    static constexpr float SinkDelay = 0.5f;
+    static inline const std::string kClaimedLabel = "CLAIMED";
+    static constexpr float kSinkDelay = 0.5f;
 
     // Authored.
     engine::Ref<engine::Text> title;

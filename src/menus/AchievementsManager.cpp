@@ -42,7 +42,7 @@ void AchievementsManager::RebuildList() {
     // Counters are 32-bit each; their sum stops at the limit.
     int64_t total = 0;
     _difficultyWinCountDict.clear();
-    for (int32_t d = 0; d < AchievementsDatabase::DifficultyCount; ++d) {
+    for (int32_t d = 0; d < AchievementsDatabase::kDifficultyCount; ++d) {
         _difficultyWinCountDict[d] = PlayerPrefsManager::GetDifficultyWinCount(d);
         total += _difficultyWinCountDict[d];
     }
@@ -91,10 +91,10 @@ bool AchievementsManager::IsConditionMet(const AchievementItem& dbItem, Achievem
 }
 
 int32_t AchievementsManager::CountOf(const AchievementItem& item) const {
-    if (item.conditionCode == AchievementItem::DifficultyWin) return CountIn(_difficultyWinCountDict, item.difficulty);
-    if (item.conditionCode == AchievementItem::MapWin) return CountIn(_mapWinCountDict, item.mapNr);
-    if (item.conditionCode == AchievementItem::HeroCount) return _heroesCount;
-    if (item.conditionCode == AchievementItem::TotalWin) return _totalWinCount;
+    if (item.conditionCode == AchievementItem::kDifficultyWin) return CountIn(_difficultyWinCountDict, item.difficulty);
+    if (item.conditionCode == AchievementItem::kMapWin) return CountIn(_mapWinCountDict, item.mapNr);
+    if (item.conditionCode == AchievementItem::kHeroCount) return _heroesCount;
+    if (item.conditionCode == AchievementItem::kTotalWin) return _totalWinCount;
     return 0;
 }
 
@@ -134,7 +134,7 @@ engine::Routine AchievementsManager::CountCoinsUp(int32_t reward) {
         co_await engine::NextFrame{};
     } while (engine::Time::frameCount() == shownAt);
     while (amount < static_cast<float>(reward)) {
-        amount += engine::Time::deltaTime() * static_cast<float>(reward) / CountSeconds;
+        amount += engine::Time::deltaTime() * static_cast<float>(reward) / kCountSeconds;
         // The last step may overshoot; the count never shows more than the reward.
         show(std::min(static_cast<int32_t>(amount), reward));
         co_await engine::NextFrame{};
@@ -144,7 +144,7 @@ engine::Routine AchievementsManager::CountCoinsUp(int32_t reward) {
     do {
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
-    } while (elapsed < HoldSeconds);
+    } while (elapsed < kHoldSeconds);
     engine::Destroy(popUp.get());
 }
 

@@ -29,8 +29,8 @@ class AchievementsDatabase;
 // database's order; a notifier shows while a reward waits. A claim pops up its reward counted up from "+0".
 class AchievementsManager : public engine::Component {
 public:
-    static constexpr float CountSeconds = 0.2f;  // the pop-up's count from +0 to the reward
-    static constexpr float HoldSeconds = 0.3f;   // then the reward stays this long
+    static constexpr float kCountSeconds = 0.2f;  // the pop-up's count from +0 to the reward
+    static constexpr float kHoldSeconds = 0.3f;   // then the reward stays this long
 
     // Authored.
     engine::Prefab itemTemplate;      // one row; carries an AchievementItemValues

@@ -63,8 +63,8 @@ void AchievementsPanel::Update() {
         return;
     }
     if (AnyKeyDown({SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE})) ClaimFirst();
-    if (AnyKeyDown({SDLK_UP})) ScrollBy(ScrollStep);
-    if (AnyKeyDown({SDLK_DOWN})) ScrollBy(-ScrollStep);
+    if (AnyKeyDown({SDLK_UP})) ScrollBy(kScrollStep);
+    if (AnyKeyDown({SDLK_DOWN})) ScrollBy(-kScrollStep);
     auto* scroll = scrollRect.get();
     if (!scroll) return;
     const float page = ViewHeight(*scroll);

@@ -17,7 +17,7 @@ class AchievementsManager;
 // up again, so that the notifier goes once nothing is left to claim. Sits on an object that stays active.
 class AchievementsPanel : public engine::Component {
 public:
-    static constexpr float ScrollStep = 60.0f;  // canvas units per arrow key, about a row
+    static constexpr float kScrollStep = 60.0f;  // canvas units per arrow key, about a row
 
     // Authored.
     engine::Ref<engine::GameObject> window;

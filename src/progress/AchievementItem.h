@@ -8,10 +8,10 @@ namespace Start {
 class AchievementItem {
 public:
     // The kinds of goal, by what they count.
-    static inline const std::string DifficultyWin = "difficultywin";  // wins at `difficulty`
-    static inline const std::string MapWin = "mapwin";                // wins on map `mapNr`
-    static inline const std::string HeroCount = "herocount";          // owned skins, the default one included
-    static inline const std::string TotalWin = "totalwin";            // wins at every difficulty together
+    static inline const std::string kDifficultyWin = "difficultywin";  // wins at `difficulty`
+    static inline const std::string kMapWin = "mapwin";                // wins on map `mapNr`
+    static inline const std::string kHeroCount = "herocount";          // owned skins, the default one included
+    static inline const std::string kTotalWin = "totalwin";            // wins at every difficulty together
 
     std::string title;          // shown on the row
     std::string code;           // identity; also the preference key of its claimed flag

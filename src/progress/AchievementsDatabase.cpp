@@ -15,8 +15,8 @@
 namespace Start {
 namespace {
 
-const std::array<const std::string*, 4> kKinds = {&AchievementItem::DifficultyWin, &AchievementItem::MapWin,
-                                                  &AchievementItem::HeroCount, &AchievementItem::TotalWin};
+const std::array<const std::string*, 4> kKinds = {&AchievementItem::kDifficultyWin, &AchievementItem::kMapWin,
+                                                  &AchievementItem::kHeroCount, &AchievementItem::kTotalWin};
 
 std::string KindList() {
     std::string out;
@@ -47,7 +47,7 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
     const std::set<std::string> skins(context.skinCodes.begin(), context.skinCodes.end());
     AchievementsDatabase db;
     std::set<std::string> codes;
-    for (const Global::JsonField& entry : root["items"].Elements(1, MaxItems)) {
+    for (const Global::JsonField& entry : root["items"].Elements(1, kMaxItems)) {
         AchievementItem item;
         item.title = entry["title"].NonEmptyString(60);
 
@@ -58,7 +58,7 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
         if (skins.count(item.code)) code.Fail("\"" + item.code + "\" is the code of a skin");
         if (!codes.insert(item.code).second) code.Fail("\"" + item.code + "\" is used by an earlier item");
 
-        item.reward = entry["reward"].Int(1, MaxReward);
+        item.reward = entry["reward"].Int(1, kMaxReward);
 
         const Global::JsonField kind = entry["conditionCode"];
         item.conditionCode = kind.String();
@@ -66,14 +66,14 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
             kind.Fail("must be one of " + KindList() + ", is \"" + item.conditionCode + "\"");
 
         const Global::JsonField target = entry["conditionValue"];
-        item.conditionValue = target.Int(1, MaxTarget);
+        item.conditionValue = target.Int(1, kMaxTarget);
         const int32_t skinCount = static_cast<int32_t>(skins.size());
-        if (item.conditionCode == AchievementItem::HeroCount && item.conditionValue > skinCount)
+        if (item.conditionCode == AchievementItem::kHeroCount && item.conditionValue > skinCount)
             target.Fail("asks for " + std::to_string(item.conditionValue) + " skins, the catalogue has " +
                         std::to_string(skinCount));
 
-        item.mapNr = Index(entry, "mapNr", item.conditionCode == AchievementItem::MapWin, context.mapCount);
-        item.difficulty = Index(entry, "difficulty", item.conditionCode == AchievementItem::DifficultyWin, DifficultyCount);
+        item.mapNr = Index(entry, "mapNr", item.conditionCode == AchievementItem::kMapWin, context.mapCount);
+        item.difficulty = Index(entry, "difficulty", item.conditionCode == AchievementItem::kDifficultyWin, kDifficultyCount);
         db.items.push_back(std::move(item));
     }
     return db;

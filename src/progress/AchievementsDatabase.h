@@ -17,10 +17,10 @@ namespace Start {
 // run time; what the player has claimed lives in the preference store under each code.
 class AchievementsDatabase {
 public:
-    static constexpr size_t MaxItems = 256;
-    static constexpr int32_t MaxReward = 10000;
-    static constexpr int32_t MaxTarget = 100000;
-    static constexpr int32_t DifficultyCount = 3;
+    static constexpr size_t kMaxItems = 256;
+    static constexpr int32_t kMaxReward = 10000;
+    static constexpr int32_t kMaxTarget = 100000;
+    static constexpr int32_t kDifficultyCount = 3;
 
     std::vector<AchievementItem> items;
 

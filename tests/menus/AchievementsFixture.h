@@ -138,7 +138,7 @@ protected:
     static std::string State(Start::AchievementItemValues& row) {
         const std::string label = row.claimButton->GetComponentInChildren<engine::Text>(true)->text;
         if (row.claimButton->interactable) return "claimable (" + label + ")";
-        return label == Start::AchievementItemValues::ClaimedLabel ? "claimed" : "locked (" + label + ")";
+        return label == Start::AchievementItemValues::kClaimedLabel ? "claimed" : "locked (" + label + ")";
     }
     // The pop-ups showing now, by their text.
     std::vector<std::string> PopUps() {

@@ -44,12 +44,12 @@ TEST(AchievementsDatabaseTest, ReadsEveryFieldInOrder) {
     EXPECT_EQ(map.code, "winMap");
     EXPECT_EQ(map.title, "Map");
     EXPECT_EQ(map.reward, 20);
-    EXPECT_EQ(map.conditionCode, AchievementItem::MapWin);
+    EXPECT_EQ(map.conditionCode, AchievementItem::kMapWin);
     EXPECT_EQ(map.conditionValue, 2);
     EXPECT_EQ(map.mapNr, 4);
     EXPECT_EQ(map.difficulty, 0);  // not written: the kind does not count by it
     EXPECT_EQ(db.items[0].difficulty, 0);
-    EXPECT_EQ(db.items[3].conditionCode, AchievementItem::TotalWin);
+    EXPECT_EQ(db.items[3].conditionCode, AchievementItem::kTotalWin);
 }
 
 TEST(AchievementsDatabaseTest, BrokenListsNameTheFileAndTheField) {
@@ -111,11 +111,11 @@ TEST_F(AuthoredAchievementsTest, CoversEveryKindDifficultyAndMapWithRisingGoals)
         SCOPED_TRACE(item.code);
         kinds.insert(item.conditionCode);
         std::string ladder = item.conditionCode;
-        if (item.conditionCode == AchievementItem::DifficultyWin) {
+        if (item.conditionCode == AchievementItem::kDifficultyWin) {
             difficulties.insert(item.difficulty);
             ladder += std::to_string(item.difficulty);
         }
-        if (item.conditionCode == AchievementItem::MapWin) {
+        if (item.conditionCode == AchievementItem::kMapWin) {
             mapNumbers.insert(item.mapNr);
             ladder += std::to_string(item.mapNr);
         }
