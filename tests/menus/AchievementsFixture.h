@@ -1,8 +1,6 @@
 #pragma once
 // The achievements list as a menu screen builds it (button, badge, window), on a fresh store, with a list
 // and a skin catalogue given as JSON. Scripted mouse, touch and keys go through the real event system.
-#include <SDL_events.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -56,19 +54,6 @@ protected:
     void SetUp() override {
         PrefsFixture::SetUp();
         _headless = std::make_unique<support::Headless>();
-        // Each frame: the scripted pointer, then a key pressed for that frame only.
-        auto scripted = h().app().loop().inputHook;
-        h().app().loop().inputHook = [this, scripted] {
-            engine::Input::BeginFrame();
-            scripted();
-            for (int key : _keysUp) KeyEvent(SDL_KEYUP, key);
-            _keysUp.clear();
-            if (_keyDown) {
-                KeyEvent(SDL_KEYDOWN, *_keyDown);
-                _keysUp.push_back(*_keyDown);
-                _keyDown.reset();
-            }
-        };
     }
     void TearDown() override {
         _headless.reset();
@@ -166,9 +151,8 @@ protected:
         h().Flush();
     }
     void PressKey(int key) {
-        _keyDown = key;
-        h().Step();
-        h().Step();  // and up again
+        h().Key(key);
+        h().Flush();
     }
 
     std::shared_ptr<Shop::ShopDatabase> skins;
@@ -176,16 +160,7 @@ protected:
     scenes::AchievementsPanelBuilder::Parts parts;
 
 private:
-    static void KeyEvent(Uint32 type, int key) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        engine::Input::HandleEvent(e);
-    }
-
     std::unique_ptr<support::Headless> _headless;
-    std::optional<int> _keyDown;
-    std::vector<int> _keysUp;
 };
 
 }  // namespace achievements_test

@@ -5,9 +5,6 @@
 #include "support/GameData.h"
 #include "support/Window.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/render/Screenshot.h"
@@ -25,10 +22,7 @@ class StageSelectWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        const char* shots = std::getenv("QUILLMOOR_SHOTS");
-        _shots = shots ? shots : "";
-        // The README's pictures are taken at the program's window size.
-        _app = _shots.empty() ? support::OpenWindow(800, 450, why) : support::OpenWindow(1280, 720, why);
+        _app = _shots.OpenWindow(why);
         if (!_app) GTEST_SKIP() << why;
         _data = std::make_unique<support::GameData>("stagewin");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
@@ -43,10 +37,7 @@ protected:
         _data.reset();
     }
 
-    void Keep(const std::string& name) {
-        if (_shots.empty()) return;
-        engine::Screenshot::WritePng((std::filesystem::path(_shots) / name).string(), _app->width(), _app->height(), _pixels);
-    }
+    void Keep(const std::string& name) { _shots.Keep(name, *_app, _pixels); }
     // The pixel at a fraction of the frame's width and height, from the top-left.
     Rgb At(float fx, float fy) const {
         const int w = _app->width(), h = _app->height();
@@ -63,7 +54,7 @@ protected:
         return n;
     }
 
-    std::string _shots;
+    support::Shots _shots;
     std::unique_ptr<engine::App> _app;
     std::unique_ptr<support::GameData> _data;
     MapSelect::MapSelectManager* _manager = nullptr;

@@ -1,11 +1,10 @@
 // The start screen's achievements rendered in a window (under Xvfb in CI): the badge, and the list with
-// one reward to claim. With QUILLMOOR_SCREENSHOT_DIR set, the frames are kept there as PNG files.
+// one reward to claim. With QUILLMOOR_SHOTS set, the pictures are also written there, at the program's
+// window size: achievements-closed.png, achievements-open.png, achievements-claiming.png.
 #include <gtest/gtest.h>
 
+#include "support/GameData.h"
 #include "support/Window.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
@@ -19,13 +18,10 @@
 #include "menus/AchievementsManager.h"
 #include "menus/AchievementsPanel.h"
 #include "progress/PlayerPrefsManager.h"
-#include "progress/StaticInformation.h"
+#include "progress/ShopDatabase.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 450;
 
 struct Rgb {
     float r, g, b;
@@ -35,21 +31,19 @@ class AchievementsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        _app = support::OpenWindow(kWidth, kHeight, why);
+        _app = _shots.OpenWindow(why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-achievements-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+        _data = std::make_unique<support::GameData>("achievementswin");
         // An earlier run: one win on easy, and a skin bought and its goal claimed.
         engine::PrefsFile earlier(engine::PrefsFile::DefaultPath());
+        earlier.Load();
         earlier.SetInt("M0", 1);
         earlier.SetInt("N0", 1);
         earlier.SetInt("AB", 1);
         earlier.SetInt("skins2", 1);
         ASSERT_TRUE(earlier.Save());
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        Global::PlayerPrefsManager::Open(engine::PrefsFile::DefaultPath());
+        scenes::Skins()->OnEnable();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         _scene = &engine::SceneManager::LoadSceneImmediately("Start");
         _panel = _scene->FindObjectOfType<Start::AchievementsPanel>();
@@ -58,8 +52,7 @@ protected:
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        Global::PlayerPrefsManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     // The colour at a point of a widget in the last frame, given as fractions of its width and height
@@ -72,13 +65,11 @@ protected:
     }
     static bool Gold(Rgb c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.45f; }
 
-    void Keep(const std::string& name) const {
-        const char* dir = std::getenv("QUILLMOOR_SCREENSHOT_DIR");
-        if (dir) engine::Screenshot::WritePng((std::filesystem::path(dir) / name).string(), _app->width(), _app->height(), _pixels);
-    }
+    void Keep(const std::string& name) const { _shots.Keep(name, *_app, _pixels); }
 
-    std::filesystem::path _folder;
+    support::Shots _shots;
     std::unique_ptr<engine::App> _app;
+    std::unique_ptr<support::GameData> _data;
     engine::Scene* _scene = nullptr;
     Start::AchievementsPanel* _panel = nullptr;
     std::vector<uint8_t> _pixels;

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include <filesystem>
+
 #include "engine/platform/ResetEngine.h"
+#include "engine/render/Screenshot.h"
 
 namespace support {
 
@@ -26,6 +29,19 @@ std::unique_ptr<engine::App> OpenWindow(int width, int height, std::string& why)
         why = std::string("no window: ") + e.what();
         return nullptr;
     }
+}
+
+Shots::Shots() {
+    const char* folder = std::getenv("QUILLMOOR_SHOTS");
+    _folder = folder ? folder : "";
+}
+
+std::unique_ptr<engine::App> Shots::OpenWindow(std::string& why) const {
+    return on() ? support::OpenWindow(1280, 720, why) : support::OpenWindow(800, 450, why);
+}
+
+void Shots::Keep(const std::string& name, const engine::App& app, const std::vector<uint8_t>& pixels) const {
+    if (on()) engine::Screenshot::WritePng((std::filesystem::path(_folder) / name).string(), app.width(), app.height(), pixels);
 }
 
 }  // namespace support
