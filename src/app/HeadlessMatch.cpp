@@ -74,6 +74,7 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     if (options.autoplay) watcher->AddComponent<Autoplay>()->gM = gm;
     auto* recorder = watcher->AddComponent<MatchRecorder>();
     recorder->gM = gm;
+    gm->events.Listen(*recorder);
 
     const int frames = static_cast<int>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
     for (int i = 0; i < frames; ++i) {

@@ -17,8 +17,6 @@ void MatchRecorder::Start() {
 }
 
 void MatchRecorder::LateUpdate() {
-    int standing = 0;
-    bool playerStands = false;
     for (auto& colour : _colours) {
         auto* group = gM->GetGroup(colour.alliance);
         if (!group) continue;
@@ -30,14 +28,11 @@ void MatchRecorder::LateUpdate() {
         colour.known = std::move(now);
         const bool alive = !group->GetAllPieces().empty();
         if (!alive && colour.spawned > 0 && !colour.eliminatedAt) colour.eliminatedAt = engine::Time::time();
-        if (alive) ++standing;
-        if (colour.alliance == gM->playerAlliance) playerStands = alive || colour.spawned == 0;
     }
-    if (_result != Result::Undecided) return;
-    if (!playerStands && !_colours.empty())
-        _result = Result::Loss;
-    else if (playerStands && standing == 1)
-        _result = Result::Win;
+}
+
+void MatchRecorder::OnMatchDecided(bool playerWon) {
+    if (_result == Result::Undecided) _result = playerWon ? Result::Win : Result::Loss;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "match/IMatchListener.h"
 #include "vocab/Alliance.h"
 
 namespace PlayScene {
@@ -16,7 +17,8 @@ namespace app {
 
 // Watches a match from the after-frame step, after the groups have removed their dead: how many pieces
 // each colour has spawned and when it was eliminated. Made last in a match scene so that it runs last.
-class MatchRecorder : public engine::Component {
+// The result is the one the match manager decides; listen to the manager's events for it.
+class MatchRecorder : public engine::Component, public PlayScene::IMatchListener {
 public:
     engine::Ref<PlayScene::GameManager> gM;
 
@@ -29,12 +31,14 @@ public:
         std::unordered_set<const PlayScene::Piece*> known;
     };
     const std::vector<Colour>& colours() const { return _colours; }
-    // The player's result so far: a win once every other colour is gone while the player has pieces.
+    // The player's result so far: the match manager's first decision. The start screen's backdrop
+    // decides none.
     enum class Result { Undecided, Win, Loss };
     Result result() const { return _result; }
 
     void Start() override;
     void LateUpdate() override;
+    void OnMatchDecided(bool playerWon) override;
 
 private:
     std::vector<Colour> _colours;

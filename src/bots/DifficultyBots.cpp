@@ -21,6 +21,13 @@ void DifficultyBots::AddBot(engine::GameObject& piece, float evalCooldown) const
     }
 }
 
+void DifficultyBots::SetBotCooldown(engine::GameObject& piece, float evalCooldown) const {
+    // Any variant counts as a bot already.
+    BotController* bot = piece.GetComponent<BotController>();
+    if (!bot) bot = piece.AddComponent<BotController>();
+    bot->SetEvalCooldown(evalCooldown);
+}
+
 std::shared_ptr<const DifficultyBots> DifficultyBots::Get() {
     static const auto bots = std::make_shared<const DifficultyBots>();
     return bots;

@@ -10,6 +10,7 @@ namespace BotController {
 class DifficultyBots : public PlayScene::IBotFactory {
 public:
     void AddBot(engine::GameObject& piece, float evalCooldown) const override;
+    void SetBotCooldown(engine::GameObject& piece, float evalCooldown) const override;
 
     // One shared instance; it holds no state.
     static std::shared_ptr<const DifficultyBots> Get();

@@ -76,8 +76,9 @@ public:
     AllianceGroup* GetGroup(Alliance alliance) const;
     const std::shared_ptr<engine::Material>& GetBaseMaterial(Alliance alliance) const;
     const std::shared_ptr<engine::Material>& GetOutpostMaterial(Alliance outpostAlliance) const;
-    // Called once by a group when its last piece has died: decides the win or the loss.
-    void GameOver(Alliance alliance);
+    // Called by a group when its last piece has died: decides the win or the loss, pays a win and saves.
+    // The start screen's backdrop, whose groups come back, overrides it to decide nothing.
+    virtual void GameOver(Alliance alliance);
 
     // The nearest piece of the group's enemies within `radius` of `position`, as a left-to-right scan of
     // group.GetAllEnemyPieces() picks it (the later one on equal distances). Inside a fixed step it reads
