@@ -23,7 +23,7 @@ namespace PlayScene {
 // Music and effects volumes, the on-screen deselect button (on or off, left or right), saving, and
 // the way back to the start screen. Sits on an object that stays active, so the deselect button's side
 // is applied when the scene starts even while the window itself is hidden; Escape (or Android's back
-// key) shows or hides the window.
+// key) shows or hides the window, unless the screen's own keys look after it.
 class SettingsPanel : public engine::Component {
 public:
     static constexpr float MaxMusicValue = 0.8f;
@@ -39,6 +39,7 @@ public:
     engine::Ref<engine::Slider> effectsSlider;
     engine::Ref<engine::RectTransform> leftRightToggleImage;
     engine::Ref<engine::GameObject> window;  // what Escape shows and hides; may be absent
+    bool escapeToggles = true;  // false where the screen's own keys open and close its panels
 
     void SetMusicVolume(float volume);
     void MuteMusic();

@@ -18,15 +18,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "hud/Audio.h"
 #include "hud/AudioDatabase.h"
-#include "hud/AudioManager.h"
 #include "hud/GameOverCanvas.h"
 #include "hud/MainCanvasController.h"
 #include "hud/MinimapUIController.h"
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
 #include "progress/StaticInformation.h"
+#include "scenes/SceneAudio.h"
 #include "scenes/SettingsWindow.h"
 #include "widgets/Widgets.h"
 
@@ -157,27 +156,12 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     return canvas;
 }
 
-// The music player template: a looping tune; the player starts it itself.
-engine::Prefab MusicPlayerTemplate() {
-    return {"Music", [](engine::Scene& s, engine::Transform* parent) {
-                auto* root = s.CreateGameObject("Music", parent);
-                auto* source = root->AddComponent<engine::AudioSource>();
-                source->clip = art::sounds::Music();
-                source->loop = true;
-                source->playOnAwake = false;
-                root->AddComponent<Global::Audio>();
-                return root;
-            }};
-}
-
 // The settings: the audio manager first (it makes the music player, which the panel must find published),
 // the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
                    Global::GameOverCanvas& over) {
-    auto* manager = s.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>();
-    manager->audioTemplate = MusicPlayerTemplate();
-    manager->effectsMixer = MatchHud::EffectsMixer();
-    const auto effects = MatchHud::EffectsMixer()->master();
+    SceneAudio::BuildManager(s);
+    const auto effects = SceneAudio::EffectsMixer()->master();
     if (auto* source = hud.GetComponent<engine::AudioSource>()) source->outputAudioMixerGroup = effects;
     if (auto* win = over.audioWin.get()) win->outputAudioMixerGroup = effects;
     if (auto* lost = over.audioLost.get()) lost->outputAudioMixerGroup = effects;
@@ -197,16 +181,6 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
 }
 
 }  // namespace
-
-std::shared_ptr<engine::AudioMixer> MatchHud::EffectsMixer() {
-    static const auto mixer = [] {
-        auto m = engine::AudioMixer::Create("Effects");
-        m->ExposeParameter("MasterVol", 0.0f);
-        m->master()->volumeParameter = "MasterVol";
-        return m;
-    }();
-    return mixer;
-}
 
 void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     auto* volumeObject = s.CreateGameObject("Post-processing");

@@ -1,8 +1,6 @@
 #pragma once
-#include <memory>
 
 namespace engine {
-class AudioMixer;
 class GameObject;
 class Scene;
 }
@@ -19,9 +17,6 @@ public:
     // The on-screen deselect button on the HUD canvas (made on the first call), hidden until pieces are
     // selected. Call after Build.
     static engine::GameObject* BuildDeselectButton(engine::Scene& scene);
-    // The effects mixer asset, one per run: sound-effect sources route into its master group, whose
-    // level follows the settings' "MasterVol".
-    static std::shared_ptr<engine::AudioMixer> EffectsMixer();
 };
 
 }  // namespace scenes

@@ -145,6 +145,17 @@ void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::Gam
 }  // namespace
 
 void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins) {
+    PlayScene::GameManager& gm = BuildMatch(
+        scene, map, std::move(skins),
+        [](engine::GameObject& o) -> PlayScene::GameManager& { return *o.AddComponent<PlayScene::GameManager>(); },
+        [](engine::GameObject& o) -> PlayScene::AllianceGroup& { return *o.AddComponent<PlayScene::AllianceGroup>(); });
+    MatchHud::Build(scene, gm);
+    BuildPlayerControl(scene, map, gm);
+}
+
+PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapInfo& map,
+                                              std::shared_ptr<Shop::ShopDatabase> skins, const AddManager& addManager,
+                                              const AddGroup& addGroup) {
     const auto& assets = MatchAssets::Get();
     using Global::StaticInformation;
     if (StaticInformation::freshSeedPerMatch) StaticInformation::matchSeed = engine::Random::FreshSeed();
@@ -170,7 +181,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     camera->backgroundColor = engine::vec4(0.16f, 0.22f, 0.30f, 1.0f);
 
     auto* managerObject = scene.CreateGameObject("GameManager");
-    auto* gm = managerObject->AddComponent<PlayScene::GameManager>();
+    PlayScene::GameManager* gm = &addManager(*managerObject);
     gm->mainCamera = camera;
     // The triangle boards turn the outposts of odd cells about their forward axis: theirs points up.
     gm->outpostTemplate =
@@ -179,7 +190,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     gm->grayMaterial = assets.base[6];
     gm->deathMaterial = assets.death;
     gm->markTemplate = Templates::MoveMark();
-    gm->shopDatabase = skins;
+    gm->shopDatabase = std::move(skins);
     auto* marks = scene.CreateGameObject("Marks");
     marks->transform().SetPosition(vec3(0.0f, 5.01f, 0.0f));
     gm->markParent = &marks->transform();
@@ -189,7 +200,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
         const auto alliance = colours[k];
         auto* base = BuildBase(scene, alliance, map.bases[k], cut.bases[k]);
         auto* groupObject = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " group");
-        auto* group = groupObject->AddComponent<PlayScene::AllianceGroup>();
+        PlayScene::AllianceGroup* group = &addGroup(*groupObject);
         group->alliance = alliance;
         group->base = base;
         group->baseMaterial = assets.base[static_cast<int>(alliance)];
@@ -206,9 +217,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
         case PlayScene::BoardShape::Triangle: AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board); break;
     }
     gm->iGenerateMapGO = generatorObject;
-
-    MatchHud::Build(scene, *gm);
-    BuildPlayerControl(scene, map, *gm);
+    return *gm;
 }
 
 }  // namespace scenes

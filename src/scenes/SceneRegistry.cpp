@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
+#include "menus/StartSettings.h"
 #include "news/NewsSettings.h"
 #include "progress/AchievementsDatabase.h"
 #include "progress/ShopDatabase.h"
@@ -51,7 +52,10 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     g_skins = skins;
     g_news = Firestore::NewsSettings::Load(dataFolder / "news.json", "data/news.json");
     g_news.OverrideUrl(std::getenv(Firestore::NewsSettings::kUrlVariable.c_str()));
-    engine::SceneManager::Register("Start", [](engine::Scene& scene) { StartScene::Build(scene, g_maps, g_news); });
+    std::vector<std::string> mapScenes;
+    for (const MapInfo& map : g_maps) mapScenes.push_back(map.scene);
+    const auto start = Start::StartSettings::Load(dataFolder / "start.json", "data/start.json", mapScenes);
+    engine::SceneManager::Register("Start", [skins, start](engine::Scene& scene) { StartScene::Build(scene, g_maps, skins, start, g_news); });
     engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     engine::SceneManager::Register("Shop", [skins](engine::Scene& scene) { ShopScene::Build(scene, skins); });
     for (const MapInfo& map : g_maps)

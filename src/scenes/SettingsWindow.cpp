@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -34,47 +35,78 @@ engine::Toggle* CheckBox(engine::Scene& s, const std::string& name, engine::Tran
     return toggle;
 }
 
+constexpr float kRowHeight = 45.0f;  // what the quality row adds to the window
+
+engine::Dropdown* QualityChoice(engine::Scene& s, engine::Transform* window, float y) {
+    Label(s, "QualityLabel", window, vec2(0.5f), vec2(-150.0f, y), vec2(120.0f, 30.0f), "Quality", 18.0f);
+    auto* rect = Widget(s, "QualityDropdown", window, vec2(0.5f), vec2(50.0f, y), vec2(160.0f, 28.0f));
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* caption = Label(s, "Label", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(140.0f, 28.0f), "", 17.0f);
+    caption->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
+    caption->outlineWidth = 0.0f;
+    Label(s, "Arrow", &rect->transform(), vec2(1.0f, 0.5f), vec2(-6.0f, 0.0f), vec2(20.0f, 28.0f), "v", 15.0f)->color =
+        vec4(0.3f, 0.3f, 0.36f, 1.0f);
+    auto* dropdown = rect->gameObject().AddComponent<engine::Dropdown>();
+    dropdown->targetGraphic = image;
+    dropdown->captionText = caption;
+    dropdown->options = {{"Low", nullptr}, {"Medium", nullptr}, {"High", nullptr}};
+    dropdown->itemHeight = 26.0f;
+    return dropdown;
+}
+
 }  // namespace
 
-PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameObject& canvas) {
+engine::Dropdown* SettingsWindow::QualityDropdown(const PlayScene::SettingsPanel& panel) {
+    engine::GameObject* window = panel.window.get();
+    engine::Transform* found = window ? window->transform().Find("QualityDropdown") : nullptr;
+    return found ? found->gameObject().GetComponent<engine::Dropdown>() : nullptr;
+}
+
+PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameObject& canvas, const Options& options) {
     auto* holder = Stretch(s, "Settings", &canvas.transform());
     auto* panel = holder->gameObject().AddComponent<PlayScene::SettingsPanel>();
-    auto* window = Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f));
+    panel->escapeToggles = options.escapeToggles;
+    // The quality row goes under the title; the rest keeps its place from the window's centre, a half row lower.
+    const float extra = options.quality ? kRowHeight : 0.0f;
+    auto* window = Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f + extra));
     auto* backdrop = window->gameObject().AddComponent<engine::Image>();
     backdrop->color = vec4(0.12f, 0.13f, 0.17f, 0.92f);
     auto* t = &window->transform();
-    Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f), vec2(300.0f, 40.0f), "Settings", 28.0f);
+    Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f + extra / 2), vec2(300.0f, 40.0f), "Settings", 28.0f);
+    if (options.quality) QualityChoice(s, t, 70.0f + extra / 2);
+    const float y0 = -extra / 2;
 
     // Each volume: a slider between an off and a full button.
     const vec2 small(46.0f, 26.0f);
-    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f), vec2(120.0f, 30.0f), "Music", 18.0f);
-    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f), PlayScene::SettingsPanel::MaxMusicValue);
+    Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f + y0), vec2(120.0f, 30.0f), "Music", 18.0f);
+    auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f + y0), PlayScene::SettingsPanel::MaxMusicValue);
     music->onValueChanged.AddListener([panel](float v) { panel->SetMusicVolume(v); });
-    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
-    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
-    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f), vec2(120.0f, 30.0f), "Effects", 18.0f);
-    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f), 1.0f);
+    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f + y0), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
+    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f + y0), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
+    Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f + y0), vec2(120.0f, 30.0f), "Effects", 18.0f);
+    auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f + y0), 1.0f);
     effectsSlider->onValueChanged.AddListener([panel](float v) { panel->SetEffectsVolume(v); });
-    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
-    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
+    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f + y0), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
+    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f + y0), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
 
-    Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
-    auto* toggle = CheckBox(s, "DeselectToggle", t, vec2(0.0f, -15.0f));
+    Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f + y0), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
+    auto* toggle = CheckBox(s, "DeselectToggle", t, vec2(0.0f, -15.0f + y0));
     toggle->onValueChanged.AddListener([panel](bool) { panel->ToggleValueChange(); });
 
-    Label(s, "ZoomLabel", t, vec2(0.5f), vec2(115.0f, -15.0f), vec2(140.0f, 30.0f), "Zoom to pointer", 16.0f);
-    auto* zoom = CheckBox(s, "ZoomToggle", t, vec2(200.0f, -15.0f));
+    Label(s, "ZoomLabel", t, vec2(0.5f), vec2(115.0f, -15.0f + y0), vec2(140.0f, 30.0f), "Zoom to pointer", 16.0f);
+    auto* zoom = CheckBox(s, "ZoomToggle", t, vec2(200.0f, -15.0f + y0));
     zoom->SetIsOnWithoutNotify(Global::StaticInformation::ZoomTowardPointer());
     zoom->onValueChanged.AddListener([](bool on) { Global::StaticInformation::SetZoomTowardPointer(on); });
-    Label(s, "FullscreenLabel", t, vec2(0.5f), vec2(115.0f, -60.0f), vec2(140.0f, 30.0f), "Full screen (F11)", 16.0f);
-    auto* fullscreen = CheckBox(s, "FullscreenToggle", t, vec2(200.0f, -60.0f));
+    Label(s, "FullscreenLabel", t, vec2(0.5f), vec2(115.0f, -60.0f + y0), vec2(140.0f, 30.0f), "Full screen (F11)", 16.0f);
+    auto* fullscreen = CheckBox(s, "FullscreenToggle", t, vec2(200.0f, -60.0f + y0));
     fullscreen->SetIsOnWithoutNotify(engine::AppServices::fullscreen());
     fullscreen->onValueChanged.AddListener([panel](bool on) { panel->SetFullscreen(on); });
     panel->fullscreenToggle = fullscreen;
 
     // The left/right switch: a track and a knob that sits at either end.
-    Label(s, "SideLabel", t, vec2(0.5f), vec2(-140.0f, -60.0f), vec2(160.0f, 30.0f), "Left / right", 18.0f);
-    auto* side = Widget(s, "LeftRightToggle", t, vec2(0.5f), vec2(14.0f, -60.0f), vec2(80.0f, 28.0f));
+    Label(s, "SideLabel", t, vec2(0.5f), vec2(-140.0f, -60.0f + y0), vec2(160.0f, 30.0f), "Left / right", 18.0f);
+    auto* side = Widget(s, "LeftRightToggle", t, vec2(0.5f), vec2(14.0f, -60.0f + y0), vec2(80.0f, 28.0f));
     side->gameObject().AddComponent<engine::Image>()->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
     side->gameObject().AddComponent<engine::Button>()->onClick.AddListener([panel] { panel->ToggleLeftRight(); });
     auto* knob = Widget(s, "Knob", &side->transform(), vec2(0.5f), vec2(25.0f, 0.0f), vec2(26.0f, 26.0f));
@@ -83,12 +115,14 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     knobImage->raycastTarget = false;
 
     const vec2 buttonSize(130.0f, 36.0f);
-    PanelButton(s, "Save", t, vec2(0.5f), vec2(-145.0f, -120.0f), buttonSize, "Save")
+    const float apart = options.mainMenuButton ? 145.0f : 75.0f;
+    PanelButton(s, "Save", t, vec2(0.5f), vec2(-apart, -120.0f + y0), buttonSize, "Save")
         ->onClick.AddListener([panel] { panel->Save(); });
-    PanelButton(s, "BackToStart", t, vec2(0.5f), vec2(0.0f, -120.0f), buttonSize, "Main menu")
-        ->onClick.AddListener([panel] { panel->LoadStartScene(); });
+    if (options.mainMenuButton)
+        PanelButton(s, "BackToStart", t, vec2(0.5f), vec2(0.0f, -120.0f + y0), buttonSize, "Main menu")
+            ->onClick.AddListener([panel] { panel->LoadStartScene(); });
     engine::Ref<engine::GameObject> windowRef = &window->gameObject();
-    PanelButton(s, "Close", t, vec2(0.5f), vec2(145.0f, -120.0f), buttonSize, "Close")->onClick.AddListener([windowRef] {
+    PanelButton(s, "Close", t, vec2(0.5f), vec2(apart, -120.0f + y0), buttonSize, "Close")->onClick.AddListener([windowRef] {
         if (auto* w = windowRef.get()) w->SetActive(false);
     });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Dropdown;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -17,7 +18,15 @@ namespace scenes {
 // panel hides and moves. An audio manager must be built first, so that the panel finds the music player.
 class SettingsWindow {
 public:
-    static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas);
+    struct Options {
+        bool mainMenuButton = true;  // the way back to the start screen; not on the start screen itself
+        bool escapeToggles = true;   // false where the screen's own keys open and close the window
+        bool quality = false;        // a "Quality" row with a drop-down of Low, Medium and High
+    };
+    static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas, const Options& options);
+    static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas) { return Build(scene, canvas, Options{}); }
+    // The quality drop-down of a window built with it, else nullptr.
+    static engine::Dropdown* QualityDropdown(const PlayScene::SettingsPanel& panel);
 };
 
 }  // namespace scenes

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "match/Piece.h"
-#include "menus/CanvasFadeInOut.h"
 #include "menus/MapSelectManager.h"
 #include "menus/SkinCanvas.h"
 #include "menus/UiMode1.h"
@@ -92,21 +91,6 @@ std::shared_ptr<AnimatorController> FigureController(float yaw, float scale) {
     return c;
 }
 
-std::shared_ptr<AnimatorController> FadeController() {
-    auto in = Clip("FadeIn");
-    in->SetCurve("Cover", AnimatedProperty::ColorA, AnimationCurve::Linear(0.0f, 1.0f, StageSelectAnimations::kFadeSeconds, 0.0f));
-    auto out = Clip(Global::CanvasFadeInOut::fadeOut);
-    out->SetCurve("Cover", AnimatedProperty::ColorA, AnimationCurve::Linear(0.0f, 0.0f, StageSelectAnimations::kFadeSeconds, 1.0f));
-    out->AddEvent(StageSelectAnimations::kFadeSeconds, "NextScene");
-    auto c = std::make_shared<AnimatorController>();
-    c->AddState("FadeIn", in);
-    c->AddState("Clear", nullptr);
-    c->AddState("FadeOut", out);
-    c->AddTransition("FadeIn", "Clear").AtExitTime();
-    c->AddAnyStateTransition("FadeOut").WhenTrigger(Global::CanvasFadeInOut::fadeOut).NotToSelf();
-    return c;
-}
-
 }  // namespace
 
 void StageSelectAnimations::Author(const Parts& p) {
@@ -134,10 +118,6 @@ void StageSelectAnimations::Author(const Parts& p) {
         figure = Animate(piece->gameObject(), FigureController(f.localEulerAngles().y, f.localScale().x));
     }
     p.manager->animators = {stage0, stage1, figure, pedestal, play};
-
-    auto* fade = Animate(*p.fade, FadeController());
-    Global::CanvasFadeInOut* canvasFadeInOut = p.canvasFadeInOut;
-    fade->AddEventListener("NextScene", [canvasFadeInOut] { canvasFadeInOut->NextScene(); });
 }
 
 }  // namespace scenes

@@ -3,9 +3,6 @@
 namespace engine {
 class GameObject;
 }
-namespace Global {
-class CanvasFadeInOut;
-}
 namespace MapSelect {
 class MapSelectManager;
 class UiMode2;
@@ -15,13 +12,11 @@ namespace scenes {
 
 // The map selection's authored animations: the stage changes on "Mode1" and "Mode2" (the carousel's
 // controls leave upwards and the colour and difficulty controls come up from below, the cylinder rises,
-// the play button comes out of the floor), the figure's turn between maps and its skin change, and the
-// scene-change fade. The end of a stage change calls UiMode2.OnAnimationEnd; the end of the fade-out
-// calls the fade's NextScene.
+// the play button comes out of the floor), and the figure's turn between maps and its skin change. The end
+// of a stage change calls UiMode2.OnAnimationEnd. The scene-change fade is SceneFade's.
 class StageSelectAnimations {
 public:
     static constexpr float kStageSeconds = 0.45f;
-    static constexpr float kFadeSeconds = 0.4f;
     static constexpr float kOffscreen = 480.0f;  // canvas units a stage's controls travel
 
     struct Parts {
@@ -29,10 +24,8 @@ public:
         engine::GameObject* stage1;    // the colour and difficulty controls
         engine::GameObject* pedestal;  // carries the cylinder
         engine::GameObject* playButton;
-        engine::GameObject* fade;      // its child "Cover" darkens the screen
         MapSelect::MapSelectManager* manager;
         MapSelect::UiMode2* uiMode2;
-        Global::CanvasFadeInOut* canvasFadeInOut;
     };
 
     // Gives every part its controller and fills the manager's animators: the carousel's controls, the

@@ -37,6 +37,7 @@
 #include "scenes/BehindWidget.h"
 #include "scenes/MapMiniature.h"
 #include "scenes/SkinPictures.h"
+#include "scenes/SceneFade.h"
 #include "scenes/StageSelectAnimations.h"
 #include "widgets/Widgets.h"
 
@@ -376,17 +377,6 @@ MapSelect::SkinCanvas* BuildSkinPicker(engine::Scene& s, std::shared_ptr<Shop::S
     return picker;
 }
 
-engine::GameObject* BuildFade(engine::Scene& s) {
-    auto* root = s.CreateGameObject("Fade");
-    root->AddComponent<engine::Canvas>()->sortingOrder = 20;
-    root->AddComponent<engine::CanvasScaler>();
-    RectTransform::Of(*root);
-    auto* cover = Stretch(s, "Cover", &root->transform())->gameObject().AddComponent<engine::Image>();
-    cover->color = vec4(0.02f, 0.03f, 0.05f, 0.0f);
-    cover->raycastTarget = false;
-    return root;
-}
-
 }  // namespace
 
 void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapInfo>& maps, std::shared_ptr<Shop::ShopDatabase> skins) {
@@ -420,9 +410,7 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
     plate->transform().SetLocalPosition(vec3(0.0f, 0.0f, 0.2f));
 
     auto* managers = s.CreateGameObject("Managers");
-    auto* fadeObject = BuildFade(s);
-    auto* fade = fadeObject->AddComponent<Global::CanvasFadeInOut>();
-    fade->obj = managers;
+    Global::CanvasFadeInOut* fade = &SceneFade::Build(s, *managers);
 
     auto* manager = managers->AddComponent<MapSelect::MapSelectManager>();
     auto* uiMode1 = managers->AddComponent<MapSelect::UiMode1>();
@@ -469,7 +457,7 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
     ui.infoClose->onClick.AddListener([uiMode2] { uiMode2->CloseDifficultyInfo(); });
 
     StageSelectAnimations::Author({ui.stage0, ui.stage1, &cylinder->transform().parent()->gameObject(), &play->gameObject(),
-                                   fadeObject, manager, uiMode2, fade});
+                                   manager, uiMode2});
 }
 
 }  // namespace scenes

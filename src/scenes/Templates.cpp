@@ -18,7 +18,7 @@
 #include "match/Piece.h"
 #include "progress/ShopItem.h"
 #include "scenes/MatchAssets.h"
-#include "scenes/MatchHud.h"
+#include "scenes/SceneAudio.h"
 
 namespace scenes {
 namespace {
@@ -66,7 +66,7 @@ engine::Prefab Templates::Piece(const Shop::ShopItem& skin) {
                 auto* punch = root->AddComponent<engine::AudioSource>();
                 punch->playOnAwake = false;
                 punch->clip = PunchClip();
-                punch->outputAudioMixerGroup = MatchHud::EffectsMixer()->master();
+                punch->outputAudioMixerGroup = SceneAudio::EffectsMixer()->master();
                 auto* collider = root->AddComponent<engine::CapsuleCollider>();
                 collider->radius = kFigureRadius;
                 collider->height = kFigureHeight;
