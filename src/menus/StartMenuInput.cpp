@@ -41,11 +41,17 @@ void StartMenuInput::PlaceFrame() {
     if (!frame || buttons.empty()) return;
     engine::Button* b = buttons[static_cast<size_t>(_focused)].get();
     if (!b) return;
+    // The frame goes just before the button among its siblings: drawn first, only its rim shows.
+    engine::Transform& f = frame->transform();
+    f.SetParent(b->transform().parent(), false);
+    f.SetAsLastSibling();
+    f.SetSiblingIndex(b->transform().GetSiblingIndex());
     engine::RectTransform* target = engine::RectTransform::Of(b->gameObject());
     frame->anchorMin = target->anchorMin;
     frame->anchorMax = target->anchorMax;
     frame->pivot = target->pivot;
-    frame->SetAnchoredPosition(target->anchoredPosition());
+    // Grown by the margin on every side, wherever the pivot sits.
+    frame->SetAnchoredPosition(target->anchoredPosition() + kFrameMargin * (2.0f * target->pivot - engine::vec2(1.0f)));
     frame->sizeDelta = target->sizeDelta + engine::vec2(2.0f * kFrameMargin);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Calendar.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "news/MyFirestore.h"
 #include "notes_server/NotesReply.h"
 #include "notes_server/NotesServer.h"
@@ -70,7 +71,8 @@ protected:
             _app->RunFrames(1);
             std::this_thread::sleep_for(1ms);
         }
-        _app->RunFrames(2);
+        // And until the screen's fade-in has cleared.
+        _app->RunFrames(30);
         return feed != nullptr;
     }
 
@@ -100,8 +102,12 @@ TEST_F(NewsWindowTest, TheMarkerThenTheOpenPanelWithItsNotesNewestFirst) {
     ASSERT_TRUE(Settle());
     ASSERT_EQ(_pixels.size(), static_cast<size_t>(kWidth * kHeight * 4));
     auto red = [](Rgb c) { return c.r > 0.8f && c.g < 0.35f && c.b < 0.3f; };
-    // The news button is in the top-left corner; its marker sits on the button's top-right corner.
-    EXPECT_GT(Count(150, 0, 190, 30, red), 60) << "unread marker";
+    // The marker sits on the news button's top-right corner, wherever the screen puts the button.
+    engine::GameObject* marker = _scene->Find("NewUpdateIndicator");
+    ASSERT_NE(marker, nullptr);
+    const engine::Rect m = engine::RectTransform::Of(*marker)->GetScreenRect();
+    const int mx = static_cast<int>(m.x) - 10, my = std::max(0, static_cast<int>(m.y) - 10);
+    EXPECT_GT(Count(mx, my, mx + 34, my + 30, red), 60) << "unread marker";
 
     engine::GameObject* button = _scene->Find("News");
     ASSERT_NE(button, nullptr);
@@ -110,18 +116,23 @@ TEST_F(NewsWindowTest, TheMarkerThenTheOpenPanelWithItsNotesNewestFirst) {
     if (const char* dir = std::getenv("QUILLMOOR_SHOT_DIR"))
         engine::Screenshot::WritePng((std::filesystem::path(dir) / "news-panel.png").string(), kWidth, kHeight, _pixels);
 
-    EXPECT_EQ(Count(150, 0, 190, 30, red), 0) << "the marker goes when the panel opens";
-    // The panel fills the middle; three rows in the list's top part, the gold dates in them.
+    EXPECT_EQ(Count(mx, my, mx + 34, my + 30, red), 0) << "the marker goes when the panel opens";
+    // The panel of 500 x 340 where the screen puts it (x, y its top-left pixel); three rows in the list's
+    // top part, the gold dates in them.
+    const engine::Rect p = engine::RectTransform::Of(*_scene->Find("NewsPanel"))->GetScreenRect();
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    ASSERT_GE(x, 0);
+    ASSERT_LE(x + 500, kWidth);
     const Rgb row{0.2f, 0.22f, 0.28f}, panel{0.12f, 0.13f, 0.17f};
-    EXPECT_GT(Count(150, 55, 650, 110, [&](Rgb c) { return Near(c, panel); }), 10000) << "panel";
-    const int rows = Count(165, 111, 635, 381, [&](Rgb c) { return Near(c, row); });
+    EXPECT_GT(Count(x, y, x + 500, y + 55, [&](Rgb c) { return Near(c, panel); }), 10000) << "panel";
+    const int rows = Count(x + 15, y + 56, x + 485, y + 326, [&](Rgb c) { return Near(c, row); });
     EXPECT_GT(rows, 3 * 400 * 45) << "three rows";
     EXPECT_LT(rows, 4 * 460 * 70) << "no more";
     auto gold = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.9f && c.b < 0.45f; };
     for (int k = 0; k < 3; ++k) {
-        const int top = 116 + 75 * k;  // rows of 70 with gaps of 5, from the list's top
-        EXPECT_GT(Count(165, top, 400, top + 22, gold), 10) << "date of row " << k;
-        EXPECT_GT(Count(165, top + 22, 635, top + 70, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 60)
+        const int top = y + 61 + 75 * k;  // rows of 70 with gaps of 5, from the list's top
+        EXPECT_GT(Count(x + 15, top, x + 250, top + 22, gold), 10) << "date of row " << k;
+        EXPECT_GT(Count(x + 15, top + 22, x + 485, top + 70, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 60)
             << "text of row " << k;
     }
 }
