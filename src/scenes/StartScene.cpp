@@ -49,8 +49,9 @@ const vec4 kColumn{0.06f, 0.07f, 0.10f, 0.74f};
 const vec3 kCameraAngles{30.0f, -51.0f, 0.0f};
 constexpr float kColumnWidth = 236.0f, kColumnHeight = 410.0f, kColumnMargin = 24.0f;
 constexpr float kButtonWidth = 188.0f;
-// The top-right corner's button, 150 x 40, centred this far from the corner.
+// The top-right corner's buttons, 150 x 40 each, centred this far from the corner.
 const vec2 kNewsButton{-95.0f, -40.0f};
+const vec2 kAchievementsButton{-257.0f, -40.0f};
 
 // The backdrop: the settings' map played by bots on every colour, and filmed from the corner.
 void BuildBackdrop(engine::Scene& scene, const PlayScene::MapInfo& map, std::shared_ptr<Shop::ShopDatabase> skins,

@@ -14,9 +14,7 @@
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-};
+using support::Rgb;
 
 class StageSelectWindowTest : public ::testing::Test {
 protected:
@@ -38,20 +36,9 @@ protected:
     }
 
     void Keep(const std::string& name) { _shots.Keep(name, *_app, _pixels); }
-    // The pixel at a fraction of the frame's width and height, from the top-left.
-    Rgb At(float fx, float fy) const {
-        const int w = _app->width(), h = _app->height();
-        const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
-        const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-        return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f};
-    }
-    // How many pixels of a fractional rectangle pass the test, sampling every other pixel.
     template <class Test>
     int Count(float x0, float y0, float x1, float y1, Test test) const {
-        int n = 0;
-        for (float y = y0; y < y1; y += 2.0f / _app->height())
-            for (float x = x0; x < x1; x += 2.0f / _app->width()) n += test(At(x, y)) ? 1 : 0;
-        return n;
+        return support::CountPixels(*_app, _pixels, x0, y0, x1, y1, test);
     }
 
     support::Shots _shots;

@@ -50,6 +50,19 @@ TEST_P(StartWalkTest, PlayFadesOutThenOpensTheMapSelectionWhoseBackReturnsHere) 
     EXPECT_NE(h.FindOfType<Start::GameMangerStart>(), nullptr);
 }
 
+TEST_P(StartWalkTest, TheShopOpensAndItsBackReturnsHere) {
+    Enter();
+    Press("Shop", GetParam().touch);
+    h.Step();
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
+    h.Step(2);
+    Press("Back", GetParam().touch);
+    h.Step();
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Start");
+    h.Step(2);
+    EXPECT_NE(h.FindOfType<Start::StartMainCanvas>(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(ByMouseAndByTouch, StartWalkTest, ::testing::Values(Hands{"Mouse", false}, Hands{"Touch", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -184,6 +197,32 @@ TEST_F(StartMenuTest, ThePrivacyPolicyOpensItsSecureAddressAndQuitEndsTheGame) {
     EXPECT_FALSE(engine::AppServices::quitRequested());
     Click("Quit");
     EXPECT_TRUE(engine::AppServices::quitRequested());
+}
+
+TEST_F(StartMenuTest, TheAchievementsListKeepsItsKeysAndAClaimShowsInTheBalance) {
+    StaticInformation::difficulty = 0;
+    PlayerPrefsManager::UpdateWinsPlusOne();  // one win: "First Blood" waits to be claimed
+    Enter();
+    ASSERT_NE(canvas->achievementsManager.get(), nullptr);
+    EXPECT_TRUE(Shown("AchievementsNotifier"));
+    EXPECT_EQ(h.Find("Coins")->GetComponent<engine::Text>()->text, "10 coins");
+
+    // The list opens over the settings; Enter claims its first reward rather than pressing Play.
+    Click("Settings");
+    Click("AchievementsButton");
+    ASSERT_TRUE(Shown("AchievementsWindow"));
+    PressKey(SDLK_RETURN);
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Start");
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 20);
+    EXPECT_EQ(h.Find("Coins")->GetComponent<engine::Text>()->text, "20 coins");
+    // One Escape closes the list alone, the next the settings.
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("AchievementsWindow"));
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    EXPECT_FALSE(Shown("AchievementsNotifier"));
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("SettingsPanel"));
 }
 
 TEST_F(StartMenuTest, TheTitleAndTheCoinsAreShown) {

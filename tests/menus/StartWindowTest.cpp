@@ -3,30 +3,24 @@
 // the pictures are also written there as start.png and start-settings.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/StartMenuInput.h"
 #include "support/GameData.h"
 #include "support/Window.h"
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-};
+using support::Rgb;
 
 class StartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        const char* shots = std::getenv("QUILLMOOR_SHOTS");
-        _shots = shots ? shots : "";
-        _app = _shots.empty() ? support::OpenWindow(800, 450, why) : support::OpenWindow(1280, 720, why);
+        _app = _shots.OpenWindow(why);
         if (!_app) GTEST_SKIP() << why;
         _data = std::make_unique<support::GameData>("startwin");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
@@ -38,29 +32,14 @@ protected:
         _data.reset();
     }
 
-    void Keep(const std::string& name) {
-        if (_shots.empty()) return;
-        engine::Screenshot::WritePng((std::filesystem::path(_shots) / name).string(), _app->width(), _app->height(), _pixels);
-    }
-    // The pixel at a fraction of the frame's width and height, from the top-left.
-    Rgb At(float fx, float fy) const {
-        const int w = _app->width(), h = _app->height();
-        const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
-        const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-        return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f};
-    }
-    // The share of a fractional rectangle's pixels that pass the test, sampling every other pixel.
+    void Keep(const std::string& name) { _shots.Keep(name, *_app, _pixels); }
+    Rgb At(float fx, float fy) const { return support::PixelAt(*_app, _pixels, fx, fy); }
+    // The share of a fractional rectangle's pixels that pass the test.
     template <class Test>
     float Share(float x0, float y0, float x1, float y1, Test test) const {
-        int n = 0, all = 0;
-        for (float y = y0; y < y1; y += 2.0f / _app->height())
-            for (float x = x0; x < x1; x += 2.0f / _app->width()) {
-                n += test(At(x, y)) ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<float>(n) / all : 0.0f;
+        const int all = support::CountPixels(*_app, _pixels, x0, y0, x1, y1, [](Rgb) { return true; });
+        return all ? static_cast<float>(support::CountPixels(*_app, _pixels, x0, y0, x1, y1, test)) / all : 0.0f;
     }
-
     // The same over a widget's rectangle, shrunk by a tenth on every side.
     template <class Test>
     float ShareOver(const std::string& widget, Test test) {
@@ -75,7 +54,7 @@ protected:
     static bool Sand(Rgb c) { return c.r > 0.75f && c.g > 0.72f && c.b > 0.6f && c.r > c.b + 0.05f; }
     static bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.7f && c.g < 0.88f && c.b < 0.45f; }
 
-    std::string _shots;
+    support::Shots _shots;
     std::unique_ptr<engine::App> _app;
     std::unique_ptr<support::GameData> _data;
     engine::Scene* _scene = nullptr;
@@ -115,6 +94,24 @@ TEST_F(StartWindowTest, TheSettingsOpenRightOfTheColumnWithTheQualityChoice) {
     auto light = [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
     EXPECT_GT(ShareOver("QualityDropdown", light), 0.6f) << "quality";
     EXPECT_GT(ShareOver("QualityDropdown", [](Rgb c) { return c.r < 0.4f && c.g < 0.4f; }), 0.01f) << "its caption";
+}
+
+TEST_F(StartWindowTest, TheFocusFrameRimsTheFocusedButton) {
+    _app->RunFrames(30);
+    _scene->FindObjectOfType<Start::StartMenuInput>()->MoveFocus(1);
+    _app->RunFrames(2);
+    Keep("start-focus.png");
+    // A pale gold rim just outside Shop's edges, none round Play.
+    const engine::Rect shop = engine::RectTransform::Of(*_scene->Find("Shop"))->GetScreenRect();
+    const engine::Rect play = engine::RectTransform::Of(*_scene->Find("Play"))->GetScreenRect();
+    const float w = static_cast<float>(_app->width()), h = static_cast<float>(_app->height());
+    auto rim = [](Rgb c) { return c.r > 0.9f && c.g > 0.85f && c.b > 0.4f && c.b < 0.7f; };
+    auto below = [&](const engine::Rect& r) {
+        // Two to three pixels below the edge: past its smoothed line, inside a rim of four canvas units.
+        return Share(r.x / w, (r.yMax() + 2.5f) / h, r.xMax() / w, (r.yMax() + 4.0f) / h, rim);
+    };
+    EXPECT_GT(below(shop), 0.8f);
+    EXPECT_LT(below(play), 0.05f);
 }
 
 }  // namespace

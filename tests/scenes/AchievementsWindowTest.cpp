@@ -76,7 +76,8 @@ protected:
 };
 
 TEST_F(AchievementsWindowTest, BadgeShowsAndTheListLeadsWithTheRewardToClaim) {
-    _app->RunFrames(2);
+    // Past the screen's fade-in.
+    _app->RunFrames(30);
     auto& manager = *_panel->achievementsManager;
     ASSERT_TRUE(manager.notifier->activeInHierarchy());
     const Rgb badge = At(*manager.notifier->GetComponent<engine::RectTransform>(), 0.2f);

@@ -44,4 +44,11 @@ void Shots::Keep(const std::string& name, const engine::App& app, const std::vec
     if (on()) engine::Screenshot::WritePng((std::filesystem::path(_folder) / name).string(), app.width(), app.height(), pixels);
 }
 
+Rgb PixelAt(const engine::App& app, const std::vector<uint8_t>& pixels, float fx, float fy) {
+    const int w = app.width(), h = app.height();
+    const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
+    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+    return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+}
+
 }  // namespace support

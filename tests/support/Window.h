@@ -26,4 +26,22 @@ private:
     std::string _folder;
 };
 
+struct Rgb {
+    float r, g, b;
+};
+
+// The pixel of a frame read back from `app` (RGBA rows from the bottom up) at fractions of its width and
+// height, from the top-left.
+Rgb PixelAt(const engine::App& app, const std::vector<uint8_t>& pixels, float fx, float fy);
+
+// How many pixels of a fractional rectangle of the frame pass the test, sampling every other pixel.
+template <class Test>
+int CountPixels(const engine::App& app, const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1,
+                Test test) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2.0f / app.height())
+        for (float x = x0; x < x1; x += 2.0f / app.width()) n += test(PixelAt(app, pixels, x, y)) ? 1 : 0;
+    return n;
+}
+
 }  // namespace support
