@@ -7,9 +7,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 using engine::HttpClient;
 using engine::HttpOptions;
 using engine::HttpResponse;
+using namespace std::string_literals;
 
 namespace {
 
@@ -119,6 +122,28 @@ std::string Response(const std::string& statusLine, const std::string& body, boo
     return head + "\r\n" + body;
 }
 
+std::string Gzip(const std::string& data) {
+    z_stream z{};
+    // 15 + 16: a gzip wrapper rather than a bare zlib one.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string GzipResponse(const std::string& body) {
+    const std::string packed = Gzip(body);
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Encoding: gzip\r\nContent-Length: " +
+           std::to_string(packed.size()) + "\r\n\r\n" + packed;
+}
+
 const char* Name(HttpResponse::Error e) {
     switch (e) {
         case HttpResponse::Error::None: return "None";
@@ -126,6 +151,9 @@ const char* Name(HttpResponse::Error e) {
         case HttpResponse::Error::NotAllowed: return "NotAllowed";
         case HttpResponse::Error::Timeout: return "Timeout";
         case HttpResponse::Error::BodyTooLarge: return "BodyTooLarge";
+        case HttpResponse::Error::HeaderTooLarge: return "HeaderTooLarge";
+        case HttpResponse::Error::NotHttp: return "NotHttp";
+        case HttpResponse::Error::BadFraming: return "BadFraming";
         case HttpResponse::Error::Network: return "Network";
         case HttpResponse::Error::Status: return "Status";
     }
@@ -166,6 +194,48 @@ TEST_F(HttpClientTest, ReportsWhatTheServerSent) {
         {"redirect to plain http",
          "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/next\r\nContent-Length: 0\r\n\r\n",
          HttpResponse::Error::NotAllowed, 302, 0, ""},
+        {"gzip", GzipResponse("hello"), HttpResponse::Error::None, 200, 5, "hello"},
+        {"gzip unpacking to exactly the cap", GzipResponse(std::string(cap, 'a')), HttpResponse::Error::None, 200,
+         cap, ""},
+        {"gzip bomb", GzipResponse(std::string(3 * cap, 'a')), HttpResponse::Error::BodyTooLarge, 200, 0, ""},
+        {"garbage said to be gzip",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"an encoding nobody knows",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: rot13\r\nContent-Length: 5\r\n\r\nuryyb",
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"garbage", "hello there\r\n\r\n", HttpResponse::Error::NotHttp, 0, 0, ""},
+        {"HTTP/0.9", "<html>hi</html>", HttpResponse::Error::NotHttp, 0, 0, ""},
+        {"unknown version", "HTTP/7.5 200 OK\r\nContent-Length: 2\r\n\r\nhi", HttpResponse::Error::NotHttp, 0,
+         0, ""},
+        {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nhi",
+         HttpResponse::Error::NotHttp, 0, 0, ""},
+        {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\nhi", HttpResponse::Error::BadFraming,
+         200, 0, ""},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhi", HttpResponse::Error::BadFraming,
+         200, 0, ""},
+        {"body shorter than its length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhi",
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", HttpResponse::Error::BadFraming, 200, 0,
+         ""},
+        {"nul byte in a header", "HTTP/1.1 200 OK\r\nX-A: a\0b\r\nContent-Length: 2\r\n\r\nhi"s,
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"chunk size not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhi\r\n0\r\n\r\n",
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nhi",
+         HttpResponse::Error::BadFraming, 200, 0, ""},
+        {"one huge header line",
+         "HTTP/1.1 200 OK\r\nX-Big: " + std::string(300000, 'a') + "\r\nContent-Length: 2\r\n\r\nhi",
+         HttpResponse::Error::HeaderTooLarge, 200, 0, ""},
+        {"a header line over our cap",
+         "HTTP/1.1 200 OK\r\nX-Big: " + std::string(80000, 'a') + "\r\nContent-Length: 2\r\n\r\nhi",
+         HttpResponse::Error::HeaderTooLarge, 200, 0, ""},
+        {"many headers", [] {
+             std::string reply = "HTTP/1.1 200 OK\r\n";
+             for (int i = 0; i < 1000; ++i) reply += "X-H" + std::to_string(i) + ": " + std::string(100, 'a') + "\r\n";
+             return reply + "Content-Length: 2\r\n\r\nhi";
+         }(),
+         HttpResponse::Error::HeaderTooLarge, 200, 0, ""},
     };
     for (const ServedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,12 +249,28 @@ TEST_F(HttpClientTest, ReportsWhatTheServerSent) {
             EXPECT_EQ(r.body, c.body);
         }
         EXPECT_EQ(r.ok(), r.message.empty()) << r.message;
-        if (c.error == HttpResponse::Error::BodyTooLarge) {
-            EXPECT_NE(r.message.find("body too large"), std::string::npos);
+        const std::map<HttpResponse::Error, std::string> says = {
+            {HttpResponse::Error::BodyTooLarge, "body too large"},
+            {HttpResponse::Error::HeaderTooLarge, "headers too large"},
+            {HttpResponse::Error::NotHttp, "is not HTTP"},
+            {HttpResponse::Error::BadFraming, "broken HTTP reply"},
+            {HttpResponse::Error::NotAllowed, "redirect that is not HTTPS"},
+        };
+        if (says.count(c.error)) {
+            EXPECT_NE(r.message.find(says.at(c.error)), std::string::npos) << r.message;
         }
         ASSERT_EQ(server.Requests().size(), 1u);
         EXPECT_EQ(server.Requests()[0].rfind("GET /news.json HTTP/1.1\r\n", 0), 0u) << server.Requests()[0];
+        EXPECT_NE(server.Requests()[0].find("\r\nAccept-Encoding: "), std::string::npos) << server.Requests()[0];
     }
+}
+
+TEST_F(HttpClientTest, MessagesLeaveOutTheQuery) {
+    LoopbackServer server(LoopbackServer::Reply(Response("403 Forbidden", "")));
+    HttpResponse r = HttpClient().Get(server.Url("/news.json?key=secret123"));
+    EXPECT_EQ(Name(r.error), std::string("Status"));
+    EXPECT_NE(r.message.find(server.Url("/news.json")), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find("secret123"), std::string::npos) << r.message;
 }
 
 TEST_F(HttpClientTest, GivesUpOnAServerThatNeverAnswers) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -22,14 +23,26 @@ struct EasyFree {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyFree>;
 
-// One part of a parsed URL, lower-cased; empty when the URL has no such part.
-std::string UrlPart(CURLU* url, CURLUPart part) {
+// One part of a parsed URL as written; empty when the URL has no such part.
+std::string RawUrlPart(CURLU* url, CURLUPart part) {
     char* text = nullptr;
     if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
     std::string out(text);
     curl_free(text);
+    return out;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart part) {
+    std::string out = RawUrlPart(url, part);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
+}
+
+// The URL as messages show it: never the query, which may carry a key, nor a user name.
+std::string ShownUrl(CURLU* url) {
+    const std::string port = RawUrlPart(url, CURLUPART_PORT);
+    return RawUrlPart(url, CURLUPART_SCHEME) + "://" + RawUrlPart(url, CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
+           RawUrlPart(url, CURLUPART_PATH);
 }
 
 enum class Verdict { Https, LoopbackHttp, BadUrl, NotAllowed };
@@ -56,7 +69,7 @@ Verdict Check(const std::string& url, UrlHandle& parsed, std::string& why) {
     if (scheme == "https" && !host.empty()) return Verdict::Https;
     if (scheme == "http" && (host == "127.0.0.1" || host == "[::1]" || host == "localhost"))
         return Verdict::LoopbackHttp;
-    why = "refused " + url + ": only HTTPS is allowed (plain HTTP only to a loopback address)";
+    why = "refused " + ShownUrl(parsed.get()) + ": only HTTPS is allowed (plain HTTP only to a loopback address)";
     return Verdict::NotAllowed;
 }
 
@@ -65,6 +78,30 @@ struct BodySink {
     size_t cap;
     bool overflow = false;
 };
+
+// Counts header bytes and tells whether the headers of the last reply are complete.
+struct HeaderSink {
+    size_t cap;
+    size_t bytes = 0;
+    bool overflow = false;
+    bool complete = false;
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<HeaderSink*>(user);
+    const size_t bytes = size * count;
+    sink->bytes += bytes;
+    if (sink->bytes > sink->cap) {
+        sink->overflow = true;
+        return 0;
+    }
+    // A status line opens a reply (a redirect or an interim reply is followed by another); the
+    // empty line closes its headers.
+    const std::string_view line(data, bytes);
+    if (line.rfind("HTTP/", 0) == 0) sink->complete = false;
+    if (line == "\r\n" || line == "\n") sink->complete = true;
+    return bytes;
+}
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
@@ -75,6 +112,15 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     }
     sink->body->append(data, bytes);
     return bytes;
+}
+
+// curl refuses one header line over CURL_MAX_HTTP_HEADER before the header callback sees it; while
+// the headers are still coming, that error means the line was too long.
+bool HeaderLineRefused(CURLcode rc) {
+#if LIBCURL_VERSION_NUM >= 0x080600  // 8.6.0 gave it its own code
+    if (rc == CURLE_TOO_LARGE) return true;
+#endif
+    return rc == CURLE_OUT_OF_MEMORY;
 }
 
 }  // namespace
@@ -113,6 +159,7 @@ HttpResponse HttpClient::Get(const std::string& url) const {
     }
     CURL* e = easy.get();
     BodySink sink{&response.body, options.maxBodyBytes};
+    HeaderSink headers{options.maxHeaderBytes};
     char detail[CURL_ERROR_SIZE] = {};
     const bool loopback = verdict == Verdict::LoopbackHttp;
 
@@ -128,6 +175,11 @@ HttpResponse HttpClient::Get(const std::string& url) const {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &headers);
+    // Offers every encoding curl decodes; the write callback then sees decoded bytes, so the body
+    // cap holds against a compressed bomb.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -146,29 +198,42 @@ HttpResponse HttpClient::Get(const std::string& url) const {
 
     const CURLcode rc = curl_easy_perform(e);
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+    const std::string shown = ShownUrl(parsed.get());
 
     if (rc == CURLE_OK) {
         if (response.status < 200 || response.status > 299) {
             response.error = HttpResponse::Error::Status;
-            response.message = "HTTP status " + std::to_string(response.status) + " from " + url;
+            response.message = "HTTP status " + std::to_string(response.status) + " from " + shown;
         }
         return response;
     }
 
     response.body.clear();
     const std::string reason = std::string(curl_easy_strerror(rc)) + (detail[0] ? std::string(": ") + detail : "");
+    const bool redirected = response.status >= 300 && response.status <= 399;
+    auto fail = [&](HttpResponse::Error error, std::string message) {
+        response.error = error;
+        response.message = std::move(message);
+    };
     if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
-        response.error = HttpResponse::Error::BodyTooLarge;
-        response.message = "body too large (over " + std::to_string(options.maxBodyBytes) + " bytes) from " + url;
+        fail(HttpResponse::Error::BodyTooLarge,
+             "body too large (over " + std::to_string(options.maxBodyBytes) + " bytes) from " + shown);
+    } else if (headers.overflow || (!headers.complete && HeaderLineRefused(rc))) {
+        fail(HttpResponse::Error::HeaderTooLarge,
+             "headers too large (over " + std::to_string(options.maxHeaderBytes) + " bytes, or one line over " +
+                 std::to_string(CURL_MAX_HTTP_HEADER) + ") from " + shown);
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-        response.error = HttpResponse::Error::Timeout;
-        response.message = "timed out: " + reason;
+        fail(HttpResponse::Error::Timeout, "timed out: " + reason);
+    } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && redirected) {
+        fail(HttpResponse::Error::NotAllowed, "refused a redirect that is not HTTPS from " + shown + ": " + reason);
     } else if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
-        response.error = HttpResponse::Error::NotAllowed;
-        response.message = "refused a redirect that is not HTTPS: " + reason;
+        // Also how curl answers a reply without a status line (taken as HTTP/0.9, which is off).
+        fail(HttpResponse::Error::NotHttp, "the reply from " + shown + " is not HTTP: " + reason);
+    } else if (rc == CURLE_WEIRD_SERVER_REPLY || rc == CURLE_PARTIAL_FILE || rc == CURLE_BAD_CONTENT_ENCODING ||
+               (rc == CURLE_RECV_ERROR && std::strstr(detail, "chunk"))) {
+        fail(HttpResponse::Error::BadFraming, "broken HTTP reply from " + shown + ": " + reason);
     } else {
-        response.error = HttpResponse::Error::Network;
-        response.message = reason;
+        fail(HttpResponse::Error::Network, reason);
     }
     return response;
 }
