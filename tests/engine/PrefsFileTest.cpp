@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +89,18 @@ protected:
         ASSERT_TRUE(prefs.Save());
         FillGeneration(prefs, newer);
         ASSERT_TRUE(prefs.Save());
+    }
+
+    // The damaged copies kept beside the store, by name.
+    std::vector<fs::path> Kept() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) kept.push_back(entry.path());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+    void ForgetKept() const {
+        for (const fs::path& p : Kept()) fs::remove(p);
     }
 
     bool Logged(Log::Level level) const {
@@ -223,13 +236,20 @@ TEST_F(PrefsFileTest, TruncatedFileFallsBackToBackupThenToEmpty) {
         ASSERT_TRUE(IsGeneration(prefs, 1));
         ASSERT_NE(result.message.find(file.string()), std::string::npos) << "names the broken file";
         ASSERT_TRUE(Logged(Log::Level::Warning));
+        ASSERT_EQ(result.kept, Kept());
+        ASSERT_EQ(Kept().size(), 1u);
+        ASSERT_EQ(ReadBytes(Kept()[0]), good.substr(0, length)) << "the broken file is kept as it was";
+        ForgetKept();
 
+        WriteBytes(file, good.substr(0, length));
         WriteBytes(file.string() + ".bak", backup.substr(0, std::min(length, backup.size() - 1)));
         logs.clear();
         result = prefs.Load();
-        ASSERT_EQ(result.source, PrefsFile::Source::Empty);
+        ASSERT_EQ(result.source, PrefsFile::Source::Damaged);
         ASSERT_TRUE(prefs.Keys().empty());
         ASSERT_TRUE(Logged(Log::Level::Error));
+        ASSERT_EQ(Kept().size(), 2u);
+        ForgetKept();
     }
 }
 
@@ -250,14 +270,97 @@ TEST_F(PrefsFileTest, GarbledFileFallsBackToBackupThenToEmpty) {
             ASSERT_EQ(prefs.Load().source, PrefsFile::Source::Backup);
             ASSERT_TRUE(IsGeneration(prefs, 1));
 
+            WriteBytes(file, garble(good, at, mask));
             WriteBytes(file.string() + ".bak", garble(backup, at % backup.size(), mask));
-            ASSERT_EQ(prefs.Load().source, PrefsFile::Source::Empty);
+            ASSERT_EQ(prefs.Load().source, PrefsFile::Source::Damaged);
+            ForgetKept();
         }
     }
     WriteBytes(file, good + "extra");
     WriteBytes(file.string() + ".bak", backup);
     PrefsFile prefs(file);
     EXPECT_EQ(prefs.Load().source, PrefsFile::Source::Backup) << "trailing bytes are not ignored";
+}
+
+TEST_F(PrefsFileTest, BothCopiesDamagedAreKeptUnderNamesThatSaySoAndNeverOverwritten) {
+    SaveTwoGenerations(1, 2);
+    const std::string brokenFile = ReadBytes(file).substr(0, 30);
+    const std::string brokenBackup = "not a preference file at all";
+    WriteBytes(file, brokenFile);
+    WriteBytes(file.string() + ".bak", brokenBackup);
+
+    PrefsFile prefs(file);
+    const PrefsFile::LoadResult result = prefs.Load();
+    EXPECT_EQ(result.source, PrefsFile::Source::Damaged);
+    EXPECT_TRUE(prefs.Keys().empty()) << "starts with defaults";
+    EXPECT_TRUE(result.keepError.empty()) << result.keepError;
+    ASSERT_EQ(result.kept.size(), 2u);
+    EXPECT_EQ(prefs.lastLoad().kept, result.kept);
+    const fs::path keptFile = result.kept[0], keptBackup = result.kept[1];
+    EXPECT_EQ(keptFile.parent_path(), dir);
+    EXPECT_EQ(keptFile.filename().string().rfind("prefs.damaged-", 0), 0u) << keptFile;
+    EXPECT_EQ(keptBackup.filename().string().rfind("prefs.backup.damaged-", 0), 0u) << keptBackup;
+    EXPECT_EQ(keptFile.extension(), ".dat");
+    EXPECT_EQ(ReadBytes(keptFile), brokenFile);
+    EXPECT_EQ(ReadBytes(keptBackup), brokenBackup);
+    for (const fs::path& kept : result.kept) {
+        EXPECT_NE(logs.back().second.find(kept.string()), std::string::npos) << "the log names " << kept;
+    }
+
+    // Two saves: the new file, then the new file as the backup. The kept copies stay as they were.
+    for (int n : {3, 4}) {
+        FillGeneration(prefs, n);
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(ReadBytes(keptFile), brokenFile);
+    EXPECT_EQ(ReadBytes(keptBackup), brokenBackup);
+    PrefsFile again(file);
+    EXPECT_EQ(again.Load().source, PrefsFile::Source::File);
+    EXPECT_TRUE(IsGeneration(again, 4));
+    EXPECT_TRUE(again.lastLoad().kept.empty());
+
+    // Damaged again within the same second: the earlier copies are not taken for the new ones.
+    WriteBytes(file, "second damage");
+    WriteBytes(file.string() + ".bak", "second damage of the backup");
+    PrefsFile third(file);
+    ASSERT_EQ(third.Load().source, PrefsFile::Source::Damaged);
+    EXPECT_EQ(Kept().size(), 4u);
+    EXPECT_EQ(ReadBytes(keptFile), brokenFile);
+    EXPECT_EQ(ReadBytes(keptBackup), brokenBackup);
+}
+
+TEST_F(PrefsFileTest, ADamagedFileIsKeptWhenTheBackupTakesOver) {
+    SaveTwoGenerations(1, 2);
+    WriteBytes(file, "damaged");
+    PrefsFile prefs(file);
+    const PrefsFile::LoadResult result = prefs.Load();
+    ASSERT_EQ(result.source, PrefsFile::Source::Backup);
+    ASSERT_EQ(result.kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(result.kept[0]), "damaged");
+    EXPECT_EQ(result.kept[0].filename().string().rfind("prefs.damaged-", 0), 0u);
+}
+
+TEST_F(PrefsFileTest, NothingIsSavedWhileADamagedCopyCannotBeMovedAside) {
+    // A name so long that the kept copy's name would pass the file system's limit: a move that
+    // fails even for root.
+    const fs::path longFile = dir / (std::string(240, 'p') + ".dat");
+    {
+        PrefsFile prefs(longFile);
+        FillGeneration(prefs, 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    WriteBytes(longFile, "damaged");
+    PrefsFile prefs(longFile);
+    const PrefsFile::LoadResult result = prefs.Load();
+    EXPECT_EQ(result.source, PrefsFile::Source::Damaged);
+    EXPECT_TRUE(result.kept.empty());
+    EXPECT_FALSE(result.keepError.empty());
+
+    FillGeneration(prefs, 2);
+    const PrefsFile::SaveResult saved = prefs.Save();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.reason.find("damaged"), std::string::npos) << saved.reason;
+    EXPECT_EQ(ReadBytes(longFile), "damaged") << "the damaged file is not written over";
 }
 
 TEST_F(PrefsFileTest, SavingAfterFallbackKeepsTheGoodBackup) {
@@ -281,6 +384,7 @@ struct SaveFailure {
     const char* name;
     std::function<bool(const fs::path& dir, const fs::path& file)> arrange;
     bool limitFileSize;  // save in a child whose file size limit is below the file's size
+    const char* reason;  // what the player is told
 };
 
 class PrefsFileSaveFailureTest : public PrefsFileTest, public testing::WithParamInterface<SaveFailure> {};
@@ -302,7 +406,7 @@ TEST_P(PrefsFileSaveFailureTest, ReportsFailureAndKeepsTheOldFile) {
             rlimit limit{64, 64};
             setrlimit(RLIMIT_FSIZE, &limit);
             PrefsFile::SaveResult result = prefs.Save();
-            _exit(!result.ok && !result.error.empty() ? 0 : 1);
+            _exit(!result.ok && !result.error.empty() && result.reason == GetParam().reason ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -311,6 +415,7 @@ TEST_P(PrefsFileSaveFailureTest, ReportsFailureAndKeepsTheOldFile) {
         PrefsFile::SaveResult result = prefs.Save();
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(result.reason, GetParam().reason);
         EXPECT_TRUE(Logged(Log::Level::Error));
     }
     std::error_code ec;
@@ -334,14 +439,15 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                         return true;
                     },
-                    false},
+                    false, "the game may not write to its save folder"},
         SaveFailure{"TempNameTaken",
                     [](const fs::path&, const fs::path& file) {
                         return fs::create_directory(file.string() + ".tmp") &&
                                std::ofstream(file.string() + ".tmp/keep").good();
                     },
-                    false},
-        SaveFailure{"DiskFull", [](const fs::path&, const fs::path&) { return true; }, true}),
+                    false, "something else stands where the save file goes"},
+        SaveFailure{"FileSizeLimit", [](const fs::path&, const fs::path&) { return true; }, true,
+                    "the system will not let the save file grow this large"}),
     [](const testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SaveUnderAFileInsteadOfAFolderFails) {
@@ -351,6 +457,7 @@ TEST_F(PrefsFileTest, SaveUnderAFileInsteadOfAFolderFails) {
     PrefsFile::SaveResult result = prefs.Save();
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("plain"), std::string::npos) << result.error;
+    EXPECT_EQ(result.reason, "something else stands where the save folder goes");
 }
 
 TEST_F(PrefsFileTest, KilledWhileSavingLeavesACompleteGeneration) {

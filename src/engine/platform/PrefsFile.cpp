@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -122,11 +123,21 @@ ReadStatus ReadWhole(const std::filesystem::path& path, std::string& out, std::s
     return ReadStatus::Ok;
 }
 
+// Why a file operation failed, with errno kept before clean-up calls can change it.
+struct Failure {
+    std::string error;
+    int code = 0;
+    void Set(const std::string& what, const std::filesystem::path& path) {
+        code = errno;
+        error = SysError(what, path);
+    }
+};
+
 // Writes and fsyncs a whole file; on failure removes what was written.
-bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
+bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, Failure& failure) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = SysError("cannot create", path);
+        failure.Set("cannot create", path);
         return false;
     }
     size_t done = 0;
@@ -135,7 +146,7 @@ bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, s
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
-            error = SysError("cannot write", path);
+            failure.Set("cannot write", path);
             ::close(fd);
             ::unlink(path.c_str());
             return false;
@@ -143,17 +154,54 @@ bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, s
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        error = SysError("cannot flush", path);
+        failure.Set("cannot flush", path);
         ::close(fd);
         ::unlink(path.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        error = SysError("cannot close", path);
+        failure.Set("cannot close", path);
         ::unlink(path.c_str());
         return false;
     }
     return true;
+}
+
+// What the player is told for a system error.
+std::string PlainReason(int code) {
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EFBIG: return "the system will not let the save file grow this large";
+        case EROFS: return "the storage is read-only";
+        case EACCES:
+        case EPERM: return "the game may not write to its save folder";
+        case ENOENT: return "the save folder is missing";
+        case ENOTDIR: return "something else stands where the save folder goes";
+        case EISDIR:
+        case EEXIST:
+        case ENOTEMPTY: return "something else stands where the save file goes";
+        case EIO: return "the storage reported a fault";
+        default: return std::string("the system said: ") + std::strerror(code);
+    }
+}
+
+// Flushes a folder so that the renames in it survive a power cut.
+void FlushFolder(std::filesystem::path folder) {
+    if (folder.empty()) folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) Log::Warn(SysError("cannot flush folder", folder));
+    if (dir >= 0) ::close(dir);
+}
+
+// Local date and time for a kept copy's name: "2025-01-31-120000".
+std::string Stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+    return text;
 }
 
 std::filesystem::path Sibling(const std::filesystem::path& file, const char* suffix) {
@@ -338,39 +386,88 @@ bool PrefsFile::Parse(const std::string& bytes, std::map<std::string, Value>& ou
     return true;
 }
 
+bool PrefsFile::KeepAside(const std::filesystem::path& damaged, const char* what, std::string& error) {
+    const std::string stem = path_.stem().string() + (std::string(what) == "backup" ? ".backup" : "") + ".damaged-" +
+                             Stamp();
+    std::filesystem::path kept;
+    // Two damages within one second must not meet under one name.
+    for (int n = 1;; ++n) {
+        kept = path_.parent_path() / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + path_.extension().string());
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) break;
+    }
+    if (::rename(damaged.c_str(), kept.c_str()) != 0) {
+        error = SysError("cannot move the damaged " + std::string(what) + " aside:", damaged);
+        return false;
+    }
+    FlushFolder(path_.parent_path());
+    lastLoad_.kept.push_back(kept);
+    return true;
+}
+
 PrefsFile::LoadResult PrefsFile::Load() {
+    lastLoad_ = {};
+    unkept_.clear();
     std::string problems;
-    bool anyOnDisk = false;
-    for (Source source : {Source::File, Source::Backup}) {
-        const std::filesystem::path file = source == Source::File ? path_ : backupPath();
+    std::vector<std::pair<std::filesystem::path, const char*>> damaged;
+    Source source = Source::Empty;
+    for (Source candidate : {Source::File, Source::Backup}) {
+        const std::filesystem::path file = candidate == Source::File ? path_ : backupPath();
         std::string bytes, error;
         std::map<std::string, Value> values;
         ReadStatus status = ReadWhole(file, bytes, error);
         if (status == ReadStatus::Ok && Parse(bytes, values, error)) {
             values_ = std::move(values);
-            if (source == Source::Backup) Log::Warn("preferences: " + problems + "; using the backup " + file.string());
-            return {source, problems};
+            source = candidate;
+            break;
         }
         if (status == ReadStatus::Missing) {
             error = file.string() + " is missing";
         } else {
-            anyOnDisk = true;
+            damaged.emplace_back(file, candidate == Source::File ? "file" : "backup");
             if (status == ReadStatus::Ok) error = file.string() + ": " + error;
         }
         problems += problems.empty() ? error : "; " + error;
     }
-    values_.clear();
-    // Neither file there at all is a first start, not a fault.
-    if (!anyOnDisk) return {Source::Empty, {}};
-    Log::Error("preferences: " + problems + "; starting with empty preferences");
-    return {Source::Empty, problems};
+    if (source == Source::Empty) {
+        values_.clear();
+        // Neither file there at all is a first start, not a fault.
+        if (!damaged.empty()) source = Source::Damaged;
+    }
+    lastLoad_.source = source;
+    lastLoad_.message = source == Source::Empty ? std::string() : problems;
+
+    for (const auto& [file, what] : damaged) {
+        std::string error;
+        if (KeepAside(file, what, error)) continue;
+        unkept_.emplace_back(file, what);
+        lastLoad_.keepError += (lastLoad_.keepError.empty() ? "" : "; ") + error;
+    }
+    std::string kept;
+    for (const auto& k : lastLoad_.kept) kept += (kept.empty() ? "; kept the damaged copy as " : ", ") + k.string();
+    if (!lastLoad_.keepError.empty()) kept += "; " + lastLoad_.keepError;
+    if (source == Source::Backup) Log::Warn("preferences: " + problems + "; using the backup " + backupPath().string() + kept);
+    if (source == Source::Damaged) Log::Error("preferences: " + problems + "; starting with empty preferences" + kept);
+    return lastLoad_;
 }
 
-PrefsFile::SaveResult PrefsFile::Save() const {
+PrefsFile::SaveResult PrefsFile::Save() {
     SaveResult result;
+    // A damaged copy still at its old name would be written over; it is moved first or nothing is saved.
+    while (!unkept_.empty()) {
+        if (!KeepAside(unkept_.front().first, unkept_.front().second, result.error)) {
+            result.reason = "a damaged save could not be moved out of the way";
+            Log::Error("preferences not saved: " + result.error);
+            return result;
+        }
+        unkept_.erase(unkept_.begin());
+    }
     const std::filesystem::path temp = Sibling(path_, ".tmp");
     const std::string bytes = Serialize();
-    if (!WriteDurable(temp, bytes, result.error)) {
+    Failure failure;
+    if (!WriteDurable(temp, bytes, failure)) {
+        result.error = failure.error;
+        result.reason = PlainReason(failure.code);
         Log::Error("preferences not saved: " + result.error);
         return result;
     }
@@ -381,8 +478,8 @@ PrefsFile::SaveResult PrefsFile::Save() const {
     std::map<std::string, Value> scratch;
     if (ReadWhole(path_, current, error) == ReadStatus::Ok && Parse(current, scratch, error)) {
         const std::filesystem::path backupTemp = Sibling(path_, ".bak.tmp");
-        if (!WriteDurable(backupTemp, current, error)) {
-            Log::Warn("preferences backup not updated: " + error);
+        if (!WriteDurable(backupTemp, current, failure)) {
+            Log::Warn("preferences backup not updated: " + failure.error);
         } else if (::rename(backupTemp.c_str(), backupPath().c_str()) != 0) {
             Log::Warn(SysError("preferences backup not updated: cannot rename", backupTemp));
             ::unlink(backupTemp.c_str());
@@ -390,18 +487,16 @@ PrefsFile::SaveResult PrefsFile::Save() const {
     }
 
     if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        result.error = SysError("cannot rename", temp) + " over " + path_.string();
+        failure.Set("cannot rename", temp);
+        result.error = failure.error + " over " + path_.string();
+        result.reason = PlainReason(failure.code);
         ::unlink(temp.c_str());
         Log::Error("preferences not saved: " + result.error);
         return result;
     }
 
     // The renames are only durable once the folder itself is flushed.
-    std::filesystem::path folder = path_.parent_path();
-    if (folder.empty()) folder = ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) Log::Warn(SysError("cannot flush folder", folder));
-    if (dir >= 0) ::close(dir);
+    FlushFolder(path_.parent_path());
 
     result.ok = true;
     return result;

@@ -13,6 +13,9 @@ namespace engine {
 // Save() writes "<file>.tmp", fsyncs it, makes the current good file the backup, renames the new file
 // over the old one and fsyncs the folder: a crash at any instant leaves a complete file, old or new.
 // Load() takes the file, else the backup, else an empty store, and logs which one it fell back to.
+// A copy on disk that cannot be loaded is never lost: Load moves it aside under a name that says what
+// it is ("prefs.damaged-2025-01-31-120000.dat", "prefs.backup.damaged-….dat") before any save could
+// overwrite it, and Save refuses to run while such a copy could not be moved.
 //
 // File layout (all integers little-endian):
 //   "QMPF"  u32 version  u32 payload size  u64 FNV-1a of the payload  payload
@@ -20,16 +23,24 @@ namespace engine {
 //   value: i32 | f32 bits | u32 size + bytes
 class PrefsFile {
 public:
-    enum class Source { File, Backup, Empty };
+    enum class Source {
+        File,     // the file was good
+        Backup,   // the file was missing or damaged; the backup was good
+        Empty,    // neither was there: a first start
+        Damaged,  // what was there could not be loaded; the store starts empty
+    };
 
     struct LoadResult {
         Source source = Source::Empty;
         std::string message;  // why the file (and backup) were passed over; empty when the file was good
+        std::vector<std::filesystem::path> kept;  // where the damaged copies were moved to
+        std::string keepError;  // why a damaged copy could not be moved aside; empty when all were
     };
 
     struct SaveResult {
         bool ok = false;
-        std::string error;  // the step and the system's reason, when not ok
+        std::string error;   // the step, the path and the system's reason, when not ok
+        std::string reason;  // the same in plain words for the player ("the disk is full")
         explicit operator bool() const { return ok; }
     };
 
@@ -44,7 +55,9 @@ public:
     std::filesystem::path backupPath() const;
 
     LoadResult Load();  // replaces the values in memory
-    SaveResult Save() const;
+    const LoadResult& lastLoad() const { return lastLoad_; }
+    // Writes every value in memory at once: several keys set before one Save reach the disk together.
+    SaveResult Save();
 
     bool HasKey(const std::string& key) const;
     // A key that holds another type reads as missing.
@@ -65,8 +78,14 @@ public:
     static bool Parse(const std::string& bytes, std::map<std::string, Value>& out, std::string& error);
 
 private:
+    // Moves a damaged copy aside; false with the reason when it cannot.
+    bool KeepAside(const std::filesystem::path& damaged, const char* what, std::string& error);
+
     std::filesystem::path path_;
     std::map<std::string, Value> values_;
+    LoadResult lastLoad_;
+    // Damaged copies still at their old names, with what they are: the next Save moves them first.
+    std::vector<std::pair<std::filesystem::path, const char*>> unkept_;
 };
 
 }  // namespace engine
