@@ -462,7 +462,7 @@ TEST_F(PrefsFileTest, SaveUnderAFileInsteadOfAFolderFails) {
 
 TEST_F(PrefsFileTest, KilledWhileSavingLeavesACompleteGeneration) {
     const char* soak = std::getenv("QUILLMOOR_SOAK");
-    const int trials = soak && std::string(soak) == "1" ? 1000 : 30;
+    const int trials = soak && std::string(soak) == "1" ? 3000 : 30;
     std::mt19937 rng(90210);
     std::uniform_int_distribution<int> delayUs(0, 20000);
     {

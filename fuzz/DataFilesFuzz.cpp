@@ -1,0 +1,23 @@
+// Any text as an authored data file: the readers of the map list and the skin catalogue either accept
+// it or throw engine::Error; any other exception or a crash is a finding.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Error.h"
+#include "menus/ShopDatabase.h"
+#include "progress/DataFile.h"
+#include "scenes/MapCatalog.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        scenes::MapCatalog::Parse(text, "maps.json");
+    } catch (const engine::Error&) {
+    }
+    try {
+        const Global::DataFile file = Global::DataFile::Parse(text, "skins.json");
+        Shop::ShopDatabase::FromJson(file.root());
+    } catch (const engine::Error&) {
+    }
+    return 0;
+}
