@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/core/Error.h"
-#include "menus/ShopDatabase.h"
+#include "mapgen/MapCatalog.h"
 #include "progress/DataFile.h"
-#include "scenes/MapCatalog.h"
+#include "progress/ShopDatabase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        scenes::MapCatalog::Parse(text, "maps.json");
+        PlayScene::MapCatalog::Parse(text, "maps.json");
     } catch (const engine::Error&) {
     }
     try {

@@ -89,12 +89,19 @@ void GameManager::GameOver(Alliance alliance) {
     ++_lostAllianceCounter;
     const int32_t alliances = static_cast<int32_t>(allianceGroups.size());
     if (_lostAllianceCounter >= alliances - 1 && _playerPieces && !_playerPieces->GetAllPieces().empty()) {
-        Global::PlayerPrefsManager::UpdateWinsPlusOne();
-        Global::PlayerPrefsManager::AddToCoins(Global::RewardDatabase::GetReward());
-        Global::PlayerPrefsManager::Save();
+        CountAndPayWin();
         events.MatchDecided(true);
     }
     if (alliance == playerAlliance) events.MatchDecided(false);
+}
+
+void GameManager::CountAndPayWin() {
+    // One save for all three: a crash can never leave a win counted without its coins.
+    Global::PlayerPrefsManager::SaveTogether([] {
+        Global::PlayerPrefsManager::UpdateWinsPlusOne();
+        Global::PlayerPrefsManager::AddToCoins(Global::RewardDatabase::GetReward());
+        Global::PlayerPrefsManager::Save();
+    });
 }
 
 Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::vec3& position, float radius) {

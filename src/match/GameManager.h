@@ -79,6 +79,8 @@ public:
     // Called by a group when its last piece has died: decides the win or the loss, pays a win and saves.
     // The start screen's backdrop, whose groups come back, overrides it to decide nothing.
     virtual void GameOver(Alliance alliance);
+    // A won match's bookkeeping: counts the win and pays its reward in one save.
+    static void CountAndPayWin();
 
     // The nearest piece of the group's enemies within `radius` of `position`, as a left-to-right scan of
     // group.GetAllEnemyPieces() picks it (the later one on equal distances). Inside a fixed step it reads

@@ -17,6 +17,9 @@ struct StoreState {
     std::unique_ptr<engine::PrefsFile> file;
     bool dirty = false;
     std::string lastSaveError;
+    std::string lastSaveReason;
+    bool loadProblemSeen = false;
+    int heldSaves = 0;  // depth of SaveTogether calls running now; the outermost saves
 };
 
 StoreState& State() {
@@ -52,22 +55,20 @@ engine::PrefsFile& PlayerPrefsManager::Store() {
 
 void PlayerPrefsManager::Open(const std::filesystem::path& file) {
     StoreState& s = State();
+    s = StoreState{};
     s.file = std::make_unique<engine::PrefsFile>(file);
     s.file->Load();
-    s.dirty = false;
-    s.lastSaveError.clear();
 }
 
 std::filesystem::path PlayerPrefsManager::path() { return Store().path(); }
 bool PlayerPrefsManager::HasUnsavedChanges() { return State().dirty; }
 std::string PlayerPrefsManager::lastSaveError() { return State().lastSaveError; }
+std::string PlayerPrefsManager::lastSaveReason() { return State().lastSaveReason; }
+const engine::PrefsFile::LoadResult& PlayerPrefsManager::lastLoad() { return Store().lastLoad(); }
+bool PlayerPrefsManager::loadProblemSeen() { return State().loadProblemSeen; }
+void PlayerPrefsManager::SeeLoadProblem() { State().loadProblemSeen = true; }
 
-void PlayerPrefsManager::Reset() {
-    StoreState& s = State();
-    s.file.reset();
-    s.dirty = false;
-    s.lastSaveError.clear();
-}
+void PlayerPrefsManager::Reset() { State() = StoreState{}; }
 
 void PlayerPrefsManager::Shutdown() {
     StoreState& s = State();
@@ -77,15 +78,30 @@ void PlayerPrefsManager::Shutdown() {
 bool PlayerPrefsManager::Save() {
     engine::PrefsFile& store = Store();
     StoreState& s = State();
+    if (s.heldSaves > 0) return true;
     engine::PrefsFile::SaveResult result = store.Save();  // logs its own failure
     if (!result) {
         s.lastSaveError = result.error.empty() ? "unknown failure" : result.error;
+        s.lastSaveReason = result.reason.empty() ? "the system gave no reason" : result.reason;
         // Still unsaved: the next forced save or the exit tries again.
         return false;
     }
     s.lastSaveError.clear();
+    s.lastSaveReason.clear();
     s.dirty = false;
     return true;
+}
+
+bool PlayerPrefsManager::SaveTogether(const std::function<void()>& writes) {
+    StoreState& s = State();
+    ++s.heldSaves;
+    try {
+        writes();
+    } catch (...) {
+        --s.heldSaves;
+        throw;
+    }
+    return --s.heldSaves > 0 || Save();
 }
 
 std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t number) {

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-namespace engine {
-class PrefsFile;
-}
+#include "engine/platform/PrefsFile.h"
 
 namespace Global {
 
@@ -79,8 +78,12 @@ public:
     static bool IsAchievementClaimed(const std::string& code);
     static void ClaimAchievement(const std::string& code, int32_t reward);
 
-    // Forces every written value to disk. False (and a log line) when the disk did not take it.
+    // Forces every written value to disk. False (and a log line) when the disk did not take it; the values
+    // stay pending, and every later forced save tries again. Inside SaveTogether it is left to the end.
     static bool Save();
+    // Runs `writes` with the forced saves they ask for held back, then saves once: what they wrote
+    // reaches the disk together or not at all. Returns whether that save succeeded.
+    static bool SaveTogether(const std::function<void()>& writes);
 
     // --- Store management (not game operations) ---
     // Uses this file from now on, loading it (or its backup) at once; unsaved values of the store open
@@ -89,8 +92,16 @@ public:
     static std::filesystem::path path();
     // Values written since the last successful save.
     static bool HasUnsavedChanges();
-    // The reason the last save failed; empty after a good one.
+    // The reason the last save failed, with the step and the path; empty after a good one.
     static std::string lastSaveError();
+    // The same in plain words for the player ("the disk is full").
+    static std::string lastSaveReason();
+    // How the store was found when it was opened: the file, the backup, nothing, or damage, with where
+    // damaged copies were kept.
+    static const engine::PrefsFile::LoadResult& lastLoad();
+    // Whether the player has read what lastLoad() says; set by the notice that tells them.
+    static bool loadProblemSeen();
+    static void SeeLoadProblem();
     // For a normal program exit: saves what is still pending.
     static void Shutdown();
     // Forgets the store in memory; the next use opens the default file again. For tests.

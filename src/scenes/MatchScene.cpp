@@ -30,6 +30,7 @@
 #include "scenes/BoardModel.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/MatchHud.h"
+#include "scenes/SaveNoticeWindow.h"
 #include "scenes/Templates.h"
 #include "scenes/UprightTemplate.h"
 #include "widgets/Widgets.h"
@@ -151,6 +152,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
         [](engine::GameObject& o) -> PlayScene::AllianceGroup& { return *o.AddComponent<PlayScene::AllianceGroup>(); });
     MatchHud::Build(scene, gm);
     BuildPlayerControl(scene, map, gm);
+    SaveNoticeWindow::Build(scene);
 }
 
 PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapInfo& map,

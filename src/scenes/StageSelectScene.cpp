@@ -36,6 +36,7 @@
 #include "progress/StaticInformation.h"
 #include "scenes/BehindWidget.h"
 #include "scenes/MapMiniature.h"
+#include "scenes/SaveNoticeWindow.h"
 #include "scenes/SkinPictures.h"
 #include "scenes/SceneFade.h"
 #include "scenes/StageSelectAnimations.h"
@@ -458,6 +459,7 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
 
     StageSelectAnimations::Author({ui.stage0, ui.stage1, &cylinder->transform().parent()->gameObject(), &play->gameObject(),
                                    manager, uiMode2});
+    SaveNoticeWindow::Build(s);
 }
 
 }  // namespace scenes

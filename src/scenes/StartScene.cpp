@@ -30,6 +30,7 @@
 #include "scenes/SceneAudio.h"
 #include "scenes/SceneFade.h"
 #include "scenes/SettingsWindow.h"
+#include "scenes/SaveNoticeWindow.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -199,6 +200,7 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
     keys->panels = {window, newsParts.newsPanel};
     keys->panelsWithKeys = {achievements.window};
     keys->focusFrame = m.focusFrame;
+    SaveNoticeWindow::Build(scene);
 }
 
 }  // namespace scenes

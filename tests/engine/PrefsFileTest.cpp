@@ -1,18 +1,17 @@
 #include "engine/platform/PrefsFile.h"
 
 #include "engine/core/Log.h"
+#include "support/KillTrial.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +20,6 @@
 #include <limits>
 #include <random>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -387,6 +385,8 @@ struct SaveFailure {
     const char* reason;  // what the player is told
 };
 
+void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class PrefsFileSaveFailureTest : public PrefsFileTest, public testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(PrefsFileSaveFailureTest, ReportsFailureAndKeepsTheOldFile) {
@@ -464,7 +464,6 @@ TEST_F(PrefsFileTest, KilledWhileSavingLeavesACompleteGeneration) {
     const char* soak = std::getenv("QUILLMOOR_SOAK");
     const int trials = soak && std::string(soak) == "1" ? 3000 : 30;
     std::mt19937 rng(90210);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
     {
         PrefsFile prefs(file);
         FillGeneration(prefs, 0);
@@ -473,21 +472,16 @@ TEST_F(PrefsFileTest, KilledWhileSavingLeavesACompleteGeneration) {
     int last = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            PrefsFile prefs(file);
-            prefs.Load();
-            for (int n = prefs.GetInt("counter", 0) + 1;; ++n) {
-                FillGeneration(prefs, n);
-                prefs.Save();
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(support::RunAndKill(
+            [&] {
+                PrefsFile prefs(file);
+                prefs.Load();
+                for (int n = prefs.GetInt("counter", 0) + 1;; ++n) {
+                    FillGeneration(prefs, n);
+                    prefs.Save();
+                }
+            },
+            rng));
 
         PrefsFile prefs(file);
         PrefsFile::LoadResult result = prefs.Load();

@@ -366,6 +366,49 @@ TEST_F(PlayerPrefsManagerTest, FailedSaveIsReportedAndKeepsTheValuesPending) {
     EXPECT_FALSE(PlayerPrefsManager::HasUnsavedChanges());
 }
 
+TEST_F(PlayerPrefsManagerTest, WritesSavedTogetherReachTheDiskInOneSave) {
+    EnterScene("Map1");
+    StaticInformation::difficulty = 2;
+    // Every forced save inside is held back: the file does not change until the end.
+    const bool saved = PlayerPrefsManager::SaveTogether([&] {
+        PlayerPrefsManager::UpdateWinsPlusOne();
+        PlayerPrefsManager::SaveTogether([] { PlayerPrefsManager::AddToCoins(75); });
+        PlayerPrefsManager::Save();
+        EXPECT_FALSE(std::filesystem::exists(prefsPath())) << "saved before the end";
+    });
+    EXPECT_TRUE(saved);
+    const engine::PrefsFile disk = OnDisk();
+    EXPECT_EQ(disk.GetInt("M2", -1), 1);
+    EXPECT_EQ(disk.GetInt("N1", -1), 1);
+    EXPECT_EQ(disk.GetInt("E", -1), 85);
+    EXPECT_FALSE(PlayerPrefsManager::HasUnsavedChanges());
+
+    // A refused save leaves all of them pending together, with the reason for the player.
+    std::filesystem::create_directories(prefsPath().string() + ".tmp/in-the-way");
+    EXPECT_FALSE(PlayerPrefsManager::SaveTogether([] {
+        PlayerPrefsManager::UpdateWinsPlusOne();
+        PlayerPrefsManager::AddToCoins(75);
+    }));
+    EXPECT_EQ(PlayerPrefsManager::lastSaveReason(), "something else stands where the save file goes");
+    EXPECT_EQ(OnDisk().GetInt("M2", -1), 1);
+    EXPECT_EQ(OnDisk().GetInt("E", -1), 85);
+    std::filesystem::remove_all(prefsPath().string() + ".tmp");
+    ASSERT_TRUE(PlayerPrefsManager::Save());
+    EXPECT_TRUE(PlayerPrefsManager::lastSaveReason().empty());
+    EXPECT_EQ(OnDisk().GetInt("M2", -1), 2);
+    EXPECT_EQ(OnDisk().GetInt("E", -1), 160);
+
+    // A write that throws saves nothing and holds nothing back afterwards.
+    EXPECT_THROW(PlayerPrefsManager::SaveTogether([] {
+        PlayerPrefsManager::AddToCoins(1);
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(OnDisk().GetInt("E", -1), 160);
+    EXPECT_TRUE(PlayerPrefsManager::Save());
+    EXPECT_EQ(OnDisk().GetInt("E", -1), 161);
+}
+
 TEST_F(PlayerPrefsManagerTest, ShutdownSavesPendingValuesAndWritesNothingOtherwise) {
     PlayerPrefsManager::Shutdown();
     EXPECT_FALSE(std::filesystem::exists(prefsPath()));
