@@ -1,9 +1,12 @@
 // The command line → the App: a windowed game, or a headless match that prints its report.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
@@ -55,19 +58,28 @@ PlayScene::Alliance ParseColor(const std::string& s) {
     Usage("unknown colour " + s);
 }
 
+// Longest a run may be asked to last: a day of game time, far inside the frame counter's range.
+constexpr float kMaxSeconds = 86400.0f;
+
 template <class T>
-T ParseNumber(const std::string& flag, const std::string& s) {
-    try {
-        size_t used = 0;
-        T value;
-        if constexpr (std::is_floating_point_v<T>)
-            value = static_cast<T>(std::stod(s, &used));
-        else
-            value = static_cast<T>(std::stoull(s, &used));
-        if (used == s.size()) return value;
-    } catch (const std::exception&) {
-    }
-    Usage(flag + " needs a number, not " + s);
+std::string NumberText(T value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// A number in [min, max]; text around it, a sign where none may be, inf, nan or a value out of range is a
+// usage error.
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& s, T min, T max) {
+    T value{};
+    const char* end = s.data() + s.size();
+    const auto [stop, error] = std::from_chars(s.data(), end, value);
+    bool ok = !s.empty() && error == std::errc() && stop == end;
+    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+    if (!ok || value < min || value > max)
+        Usage(flag + " takes a number from " + NumberText(min) + " to " + NumberText(max) + ", not \"" + s + "\"");
+    return value;
 }
 
 Options Parse(int argc, char** argv) {
@@ -79,24 +91,25 @@ Options Parse(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--scene") o.scene = next();
-        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, next());
+        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, next(), 0, UINT64_MAX);
         else if (a == "--headless") o.headless = true;
-        else if (a == "--seconds") o.seconds = ParseNumber<float>(a, next());
-        else if (a == "--difficulty") {
-            o.difficulty = ParseNumber<int>(a, next());
-            if (o.difficulty < 0 || o.difficulty > 2) Usage("--difficulty is 0, 1 or 2");
-        } else if (a == "--color") o.color = ParseColor(next());
+        // At least one frame.
+        else if (a == "--seconds") o.seconds = ParseNumber<float>(a, next(), engine::App::kHeadlessFrame, kMaxSeconds);
+        else if (a == "--difficulty") o.difficulty = ParseNumber<int>(a, next(), 0, 2);
+        else if (a == "--color") o.color = ParseColor(next());
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--report") {
             if (next() != "json") Usage("--report takes json");
             o.reportJson = true;
         } else if (a == "--timing") o.timing = true;
         else if (a == "--screenshot") o.screenshot = next();
-        else if (a == "--at") o.screenshotAt = ParseNumber<float>(a, next());
+        else if (a == "--at") o.screenshotAt = ParseNumber<float>(a, next(), 0.0f, kMaxSeconds);
         else if (a == "--window") {
             const std::string v = next();
-            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200)
-                Usage("--window takes WxH, at least 320x200");
+            const size_t x = v.find('x');
+            if (x == std::string::npos) Usage("--window takes WxH, not \"" + v + "\"");
+            o.width = ParseNumber<int>("--window's width", v.substr(0, x), 320, 16384);
+            o.height = ParseNumber<int>("--window's height", v.substr(x + 1), 200, 16384);
         } else if (a == "--touch") o.touch = true;
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);

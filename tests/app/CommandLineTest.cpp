@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,40 @@ TEST(CommandLineTest, AHeadlessReportWithoutASeedNamesTheSeedItDrew) {
     const Outcome again = RunGame("", "--headless --autoplay --report json --scene Map0 --seconds 1 --seed " +
                                       o.output.substr(at + 7, o.output.find_first_not_of("0123456789", at + 7) - at - 7));
     EXPECT_EQ(again.output, o.output);
+}
+
+TEST(CommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheOption) {
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds -5", "--seconds"},
+        {"--headless --seconds 0", "--seconds"},
+        {"--headless --seconds 1e39", "--seconds"},
+        {"--headless --seconds 1e30", "--seconds"},  // more frames than the counter holds
+        {"--headless --seconds 10s", "--seconds"},
+        {"--headless --seconds ''", "--seconds"},
+        {"--headless --seed -1", "--seed"},
+        {"--headless --seed 18446744073709551616", "--seed"},
+        {"--headless --seed 1.5", "--seed"},
+        {"--headless --difficulty 3", "--difficulty"},
+        {"--headless --difficulty -1", "--difficulty"},
+        {"--headless --difficulty 4294967297", "--difficulty"},  // would wrap round to 1
+        {"--screenshot x.png --at inf", "--at"},
+        {"--screenshot x.png --at -1", "--at"},
+        {"--window 100x100", "--window's width"},
+        {"--window 1280x720junk", "--window's height"},
+        {"--window 99999999999x720", "--window's width"},
+        {"--window 1280", "--window"},
+    };
+    for (const auto& [arguments, option] : bad) {
+        SCOPED_TRACE(arguments);
+        const Outcome o = RunGame("SDL_AUDIODRIVER=dummy", arguments);
+        EXPECT_EQ(o.code, 2) << o.output;
+        EXPECT_NE(o.output.find(option), std::string::npos) << o.output;
+        EXPECT_NE(o.output.find("usage:"), std::string::npos) << o.output;
+    }
+    const Outcome good = RunGame("", "--headless --seconds 0.5 --seed 18446744073709551615 --difficulty 2 --report json");
+    EXPECT_EQ(good.code, 0) << good.output;
 }
 
 }  // namespace
