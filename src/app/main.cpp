@@ -39,12 +39,13 @@ struct Options {
     float screenshotAt = 3.0f;
     int width = 1280, height = 720;
     bool touch = false;
+    std::optional<std::string> data;  // the authored data files, when not the build's own
 };
 
 constexpr const char* kUsage =
     "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
     "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
-    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--help]\n"
+    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--data FOLDER] [--help]\n"
     "Without --seed every match draws its own seed; the match's settings show it.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -115,6 +116,7 @@ Options Parse(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
+        else if (a == "--data") o.data = next();
         else Usage("unknown option " + a);
     }
     if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
@@ -180,7 +182,8 @@ int main(int argc, char** argv) {
     try {
         engine::ResetEngine();
         engine::HttpClient::GlobalInit();
-        scenes::RegisterScenes();
+        if (options.data) scenes::RegisterScenes(*options.data);
+        else scenes::RegisterScenes();
         if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);
         const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
         // The store also saves on a normal exit.

@@ -1,5 +1,6 @@
 #include "mapgen/MapCatalog.h"
 
+#include "mapgen/OutpostCapacity.h"
 #include "progress/DataFile.h"
 
 namespace PlayScene {
@@ -20,9 +21,11 @@ BoardShape Layout(const Global::JsonField& f) {
 
 std::vector<MapInfo> Read(const Global::DataFile& file) {
     std::vector<MapInfo> maps;
+    file.root().Only({"maps"});
     const auto list = file.root()["maps"].Elements(1, 100);
     for (size_t k = 0; k < list.size(); ++k) {
         const auto& m = list[k];
+        m.Only({"scene", "name", "layout", "boardRadius", "bases", "outposts", "aroundCenter", "camera", "cameraBounds"});
         MapInfo info;
         info.scene = m["scene"].String();
         // Map numbers follow the carousel order; a map still being made may leave a gap.
@@ -44,16 +47,27 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
         for (const auto& b : m["bases"].Elements(static_cast<size_t>(n), static_cast<size_t>(n))) {
             auto xz = b.Elements(2, 2);
             const engine::vec3 p(xz[0].Float(), 0.0f, xz[1].Float());
-            if (glm::length(p) > info.boardRadius) b.Fail("lies off the board");
+            if (!OutpostCapacity::OnBoard(info, p, OutpostCapacity::kSpawnRadius))
+                b.Fail("lies off the board (its spawn area must be inside the board's outline)");
+            // Two base floors must not overlap: their pieces would spawn into each other's base.
+            for (size_t other = 0; other < info.bases.size(); ++other)
+                if (glm::length(p - info.bases[other]) < 2.0f * OutpostCapacity::kBaseFloor)
+                    b.Fail("stands so close to base " + std::to_string(other) + " that their floors overlap");
             info.bases.push_back(p);
         }
-        info.outposts = m["outposts"].Int(1, 60);
         info.aroundCenter = m["aroundCenter"].Bool();
+        info.outposts = m["outposts"].Int(1, 60);
+        if (const int room = OutpostCapacity::Count(info, info.outposts); room < info.outposts)
+            m["outposts"].Fail("the " + m["layout"].String() + " board" + (info.aroundCenter ? " around its centre" : "") +
+                               " holds at most " + std::to_string(room) + " outposts, asks for " +
+                               std::to_string(info.outposts));
         const auto cam = m["camera"];
+        cam.Only({"offset", "rotation", "orthographicSize"});
         info.cameraOffset = Vec3(cam["offset"]);
         info.cameraRotation = Vec3(cam["rotation"]);
         info.orthographicSize = cam["orthographicSize"].Float(0.5f, 20.0f);
         const auto bounds = m["cameraBounds"];
+        bounds.Only({"min", "max"});
         info.boundsMin = Vec3(bounds["min"]);
         info.boundsMax = Vec3(bounds["max"]);
         if (glm::any(glm::greaterThan(info.boundsMin, info.boundsMax))) bounds["max"].Fail("must not be below min");

@@ -10,7 +10,8 @@
 namespace Global {
 
 // An authored JSON data file, read so that no parser exception escapes: every fault (missing file,
-// over MaxBytes, syntax, nesting deeper than MaxDepth) becomes an engine::Error that names the file,
+// over MaxBytes, syntax, a key twice in one object, nesting deeper than MaxDepth) becomes an engine::Error
+// that names the file,
 // "data/skins.json: syntax error at line 3, column 7: ...". Fields are then read through root(), whose
 // typed getters name the field too: "data/skins.json: items[2].price: must be at most 500, is 900".
 class DataFile {

@@ -1,5 +1,6 @@
 #include "progress/JsonField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Error.h"
@@ -90,6 +91,15 @@ std::vector<std::string> JsonField::Keys() const {
     std::vector<std::string> keys;
     for (auto it = _value->begin(); it != _value->end(); ++it) keys.push_back(it.key());
     return keys;
+}
+
+void JsonField::Only(std::initializer_list<const char*> known) const {
+    for (const std::string& key : Keys()) {
+        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
+        std::string names;
+        for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
+        JsonField(*_value, _source, _path.empty() ? key : _path + "." + key).Fail("is not a known field (known: " + names + ")");
+    }
 }
 
 std::string JsonField::String() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     std::vector<JsonField> Elements(size_t minSize = 0, size_t maxSize = std::numeric_limits<size_t>::max()) const;
     // The member names of an object, sorted (the document keeps no member order).
     std::vector<std::string> Keys() const;
+    // Fails unless this is an object whose members all have one of these names: a misspelt field is an
+    // error, not a silent default.
+    void Only(std::initializer_list<const char*> known) const;
 
     std::string String() const;
     // A string of at least one character (and at most maxLength).

@@ -27,8 +27,11 @@ ShopDatabase ShopDatabase::Load(const std::filesystem::path& path, std::string s
 ShopDatabase ShopDatabase::FromJson(const Global::JsonField& root) {
     const std::string& defaultCode = Global::StaticInformation::DefaultSkinCode();
     ShopDatabase db;
+    db.source = root.source();
     std::set<std::string> codes;
+    root.Only({"items"});
     for (const Global::JsonField& entry : root["items"].Elements(1, MaxItems)) {
+        entry.Only({"code", "name", "price", "figureStyle", "image", "maxHealth", "attackDamage"});
         ShopItem item;
         item.code = entry["code"].NonEmptyString(32);
         if (Global::PlayerPrefsManager::IsFixedKey(item.code)) entry["code"].Fail("\"" + item.code + "\" is a reserved preference key");
@@ -51,7 +54,15 @@ ShopDatabase ShopDatabase::FromJson(const Global::JsonField& root) {
 }
 
 void ShopDatabase::SetTemplateFactory(const TemplateFactory& factory) {
-    for (ShopItem& item : items) item.pieceTemplate = factory ? factory(item) : engine::Prefab{};
+    for (size_t i = 0; i < items.size(); ++i) {
+        ShopItem& item = items[i];
+        try {
+            item.pieceTemplate = factory ? factory(item) : engine::Prefab{};
+        } catch (const engine::Error& e) {
+            if (source.empty()) throw;
+            throw engine::Error(source + ": items[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
 }
 
 void ShopDatabase::OnEnable() {

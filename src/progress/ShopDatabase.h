@@ -24,6 +24,8 @@ public:
     static constexpr size_t MaxItems = 256;
 
     std::vector<ShopItem> items;
+    // The file the items came from, as messages name it; empty for a catalogue made in code.
+    std::string source;
 
     // Builds the piece template of a skin from its record; set by the scene code.
     using TemplateFactory = std::function<engine::Prefab(const ShopItem&)>;
@@ -37,7 +39,8 @@ public:
     // Checks a parsed document only; nothing is enabled.
     static ShopDatabase FromJson(const Global::JsonField& root);
 
-    // Gives every item its piece template.
+    // Gives every item its piece template. An engine::Error of the factory comes out naming the file and
+    // the item: "data/skins.json: items[2]: skin AC: figureStyle ...".
     void SetTemplateFactory(const TemplateFactory& factory);
 
     // The catalogue taken into use: the default skin becomes owned (stored and saved) and every item's

@@ -69,6 +69,26 @@ TEST_F(DataFileTest, BrokenDocumentsNameTheFile) {
     }
 }
 
+TEST_F(DataFileTest, AKeyTwiceInOneObjectIsRefusedWithItsPath) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"a": 1, "a": 2})", "d.json: a: appears twice in its object"},
+        {R"({"x": [{"k": 1}, {"k": 1, "k": 2}]})", "d.json: x[1].k: appears twice in its object"},
+        {R"([[1, 2], {"b": {"c": [], "c": {}}}])", "d.json: [1].b.c: appears twice in its object"},
+        {R"({"m": {"n": [0, [1, {"o": 1, "p": 2, "o": 3}]]}})", "d.json: m.n[1][1].o: appears twice in its object"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf([&] { DataFile::Parse(text, "d.json"); }), message) << text;
+    // The same name in different objects is fine.
+    EXPECT_NO_THROW(DataFile::Parse(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 3}, {"k": 4}], "k": 5})", "d.json"));
+}
+
+TEST_F(DataFileTest, OnlyKnownFieldsArePassed) {
+    const DataFile file = DataFile::Parse(R"({"items": [{"name": "a", "prize": 3}]})", "o.json");
+    EXPECT_NO_THROW(file.root().Only({"items"}));
+    EXPECT_EQ(ErrorOf([&] { file.root()["items"][0].Only({"name", "price"}); }),
+              "o.json: items[0].prize: is not a known field (known: name, price)");
+    EXPECT_EQ(ErrorOf([&] { file.root()["items"].Only({"name"}); }), "o.json: items: must be an object, is an array");
+}
+
 TEST_F(DataFileTest, NestingIsLimitedToSixtyFourLevels) {
     EXPECT_NO_THROW(DataFile::Parse(Nested(64), "deep.json"));
     EXPECT_EQ(ErrorOf([] { DataFile::Parse(Nested(65), "deep.json"); }), "deep.json: nested deeper than 64 levels");
