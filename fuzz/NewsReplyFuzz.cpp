@@ -4,12 +4,11 @@
 #include <string>
 
 #include "engine/core/Error.h"
-#include "progress/DataFile.h"
+#include "news/MyFirestore.h"
 
 namespace {
 
-// The reader of a reply body. Until the news reader is in the build, the JSON step it starts with.
-void ReadReply(const std::string& body) { Global::DataFile::Parse(body, "news reply"); }
+void ReadReply(const std::string& body) { Firestore::MyFirestore::WrapperFromJson(body); }
 
 }  // namespace
 

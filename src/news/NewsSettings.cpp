@@ -48,6 +48,7 @@ std::string NewsSettings::CheckBaseUrl(const std::string& url) {
 }
 
 NewsSettings NewsSettings::FromJson(const Global::JsonField& root) {
+    root.Only({"url", "projectId", "apiKey", "connectTimeoutSeconds", "timeoutSeconds"});
     NewsSettings s;
     const Global::JsonField url = root["url"];
     s.baseUrl = WithoutTrailingSlash(url.NonEmptyString(256));

@@ -31,7 +31,7 @@ std::string ReadText(const fs::path& path) {
 // One hole: how the real file is spoilt (as a document, or as text for what a document cannot hold).
 struct BadFile {
     const char* name;
-    const char* file;  // "maps.json" or "skins.json"
+    const char* file;  // "maps.json", "skins.json" or "news.json"
     std::function<void(json&)> spoil;
     std::function<void(std::string&)> spoilText;
     const char* says;  // the start of the message after "quillmoor: "
@@ -72,6 +72,8 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
          "data/skins.json: items[1].price: appears twice"},
         {"a misspelt skin field", "skins.json", [](json& d) { d["items"][2]["prize"] = 5; }, nullptr,
          "data/skins.json: items[2].prize: is not a known field"},
+        {"a misspelt news setting", "news.json", [](json& d) { d["timeOutSeconds"] = 3; }, nullptr,
+         "data/news.json: timeOutSeconds: is not a known field"},
         {"a figure style there is none of", "skins.json", [](json& d) { d["items"][1]["figureStyle"] = "pirate"; },
          nullptr, "data/skins.json: items[1]: skin AB: figureStyle \"pirate\""},
     };
@@ -81,7 +83,7 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
         fs::create_directories(folder / "store");
-        for (const char* name : {"maps.json", "skins.json"}) {
+        for (const char* name : {"maps.json", "skins.json", "news.json"}) {
             std::string text = ReadText(fs::path(QUILLMOOR_DATA) / name);
             if (std::string(name) == c.file) {
                 if (c.spoil) {
