@@ -47,7 +47,9 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
     const std::set<std::string> skins(context.skinCodes.begin(), context.skinCodes.end());
     AchievementsDatabase db;
     std::set<std::string> codes;
+    root.Only({"items"});
     for (const Global::JsonField& entry : root["items"].Elements(1, kMaxItems)) {
+        entry.Only({"code", "title", "reward", "conditionCode", "conditionValue", "difficulty", "mapNr"});
         AchievementItem item;
         item.title = entry["title"].NonEmptyString(60);
 

@@ -25,6 +25,7 @@
 #include "menus/ShopInput.h"
 #include "menus/ShopItemValues.h"
 #include "menus/ShopManager.h"
+#include "scenes/SaveNoticeWindow.h"
 #include "scenes/SkinPictures.h"
 #include "widgets/Widgets.h"
 
@@ -221,6 +222,7 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
         hint->color = vec4(0.72f, 0.78f, 0.86f, 1.0f);
         hint->outlineWidth = 0.0f;
     }
+    SaveNoticeWindow::Build(scene);
 }
 
 }  // namespace scenes

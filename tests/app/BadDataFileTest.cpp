@@ -31,7 +31,7 @@ std::string ReadText(const fs::path& path) {
 // One hole: how the real file is spoilt (as a document, or as text for what a document cannot hold).
 struct BadFile {
     const char* name;
-    const char* file;  // "maps.json", "skins.json" or "news.json"
+    const char* file;  // the data file's name
     std::function<void(json&)> spoil;
     std::function<void(std::string&)> spoilText;
     const char* says;  // the start of the message after "quillmoor: "
@@ -74,6 +74,8 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
          "data/skins.json: items[2].prize: is not a known field"},
         {"a misspelt news setting", "news.json", [](json& d) { d["timeOutSeconds"] = 3; }, nullptr,
          "data/news.json: timeOutSeconds: is not a known field"},
+        {"a misspelt achievement field", "achievements.json", [](json& d) { d["items"][0]["rewards"] = 5; }, nullptr,
+         "data/achievements.json: items[0].rewards: is not a known field"},
         {"a figure style there is none of", "skins.json", [](json& d) { d["items"][1]["figureStyle"] = "pirate"; },
          nullptr, "data/skins.json: items[1]: skin AB: figureStyle \"pirate\""},
     };
@@ -83,9 +85,10 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
         fs::create_directories(folder / "store");
-        for (const char* name : {"maps.json", "skins.json", "news.json"}) {
-            std::string text = ReadText(fs::path(QUILLMOOR_DATA) / name);
-            if (std::string(name) == c.file) {
+        for (const auto& entry : fs::directory_iterator(QUILLMOOR_DATA)) {
+            const std::string name = entry.path().filename().string();
+            std::string text = ReadText(entry.path());
+            if (name == c.file) {
                 if (c.spoil) {
                     json document = json::parse(text);
                     c.spoil(document);

@@ -181,6 +181,9 @@ TEST_F(SaveNoticeTest, TheNoticeFollowsThePlayerIntoTheNextScene) {
     h.Load("StageSelect");
     h.Step();
     EXPECT_NE(Notice(), "");
+    h.Load("Shop");
+    h.Step();
+    EXPECT_NE(Notice(), "");
     Refusals()[0].end(data.folder());
     PressTheButton();
     EXPECT_EQ(Notice(), "");
