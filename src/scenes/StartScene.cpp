@@ -27,10 +27,10 @@
 #include "scenes/AchievementsPanelBuilder.h"
 #include "scenes/MatchScene.h"
 #include "scenes/NewsPanelBuilder.h"
+#include "scenes/SaveNoticeWindow.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SceneFade.h"
 #include "scenes/SettingsWindow.h"
-#include "scenes/SaveNoticeWindow.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
