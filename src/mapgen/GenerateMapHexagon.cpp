@@ -13,12 +13,12 @@
 namespace PlayScene {
 
 namespace {
-constexpr int BaseCount = 6;
+constexpr int kBaseCount = 6;
 }
 
 void GenerateMapHexagon::Generate() {
     _boardCollider = &OutpostPlacement::BoardCollider(*this, gM, boardObject);
-    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
+    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, kBaseCount);
 
     // Each try costs at most one ray cast.
     const auto placed = [&] { return _outpostCoords.size(); };

@@ -14,7 +14,7 @@
 namespace PlayScene {
 
 namespace {
-constexpr int BaseCount = 4;
+constexpr int kBaseCount = 4;
 }
 
 void GenerateMapSquare::WorldBounds(const engine::MeshCollider& collider, engine::vec3& min, engine::vec3& max) {
@@ -36,7 +36,7 @@ void GenerateMapSquare::Generate() {
     WorldBounds(*_boardCollider, boxMin, boxMax);
     const engine::vec3 size = boxMax - boxMin;
 
-    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
+    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, kBaseCount);
 
     const auto placed = [&] { return _outpostCoords.size(); };
     OutpostPlacement::PlaceUntil(*this, numberOfOutposts, MaxTriesPerOutpost, placed, [&] {

@@ -13,12 +13,12 @@
 namespace PlayScene {
 
 namespace {
-constexpr int BaseCount = 3;
+constexpr int kBaseCount = 3;
 }
 
 void GenerateMapTriangle::Generate() {
     _boardCollider = &OutpostPlacement::BoardCollider(*this, gM, boardObject);
-    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, BaseCount);
+    const std::vector<engine::vec3> bases = OutpostPlacement::BasePositions(*this, *gM, kBaseCount);
 
     const auto placed = [&] { return _outpostCoords.size(); };
     OutpostPlacement::PlaceUntil(*this, numberOfOutposts, MaxTriesPerOutpost, placed, [&] {

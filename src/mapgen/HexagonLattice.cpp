@@ -3,11 +3,11 @@
 namespace PlayScene::HexagonLattice {
 
 namespace {
-constexpr float Scale = 0.62040323f;
+constexpr float kScale = 0.62040323f;
 }
 
-const engine::vec3 E1 = Scale * engine::vec3(0.0f, 0.0f, -1.7320508f);
-const engine::vec3 E2 = Scale * engine::vec3(1.5f, 0.0f, -2.598076f);
+const engine::vec3 E1 = kScale * engine::vec3(0.0f, 0.0f, -1.7320508f);
+const engine::vec3 E2 = kScale * engine::vec3(1.5f, 0.0f, -2.598076f);
 
 engine::vec3 CellCentre(const BoardLayout::Cell& cell) {
     return static_cast<float>(cell.i) * E1 + static_cast<float>(cell.j) * E2;

@@ -14,7 +14,7 @@ namespace PlayScene::OutpostPlacement {
 
 namespace {
 
-constexpr float BoardRayLength = 10.0f;
+constexpr float kBoardRayLength = 10.0f;
 
 const std::string& MapName(const engine::Component& generator) { return generator.gameObject().scene().name(); }
 
@@ -41,7 +41,7 @@ std::vector<engine::vec3> BasePositions(const engine::Component& generator, cons
 
 bool BoardBelow(const engine::MeshCollider& board, const engine::vec3& from) {
     engine::RaycastHit hit;
-    return board.Raycast(engine::Ray(from, engine::vec3(0.0f, -1.0f, 0.0f)), hit, BoardRayLength);
+    return board.Raycast(engine::Ray(from, engine::vec3(0.0f, -1.0f, 0.0f)), hit, kBoardRayLength);
 }
 
 Outpost& Clone(engine::Component& generator, GameManager& gM, const engine::vec3& position) {

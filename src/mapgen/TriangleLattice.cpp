@@ -2,8 +2,8 @@
 
 namespace PlayScene::TriangleLattice {
 
-const engine::vec3 E1 = Side * engine::vec3(0.5f, 0.0f, 0.0f);
-const engine::vec3 E2 = Height * engine::vec3(0.0f, 0.0f, 1.0f);
+const engine::vec3 E1 = kSide * engine::vec3(0.5f, 0.0f, 0.0f);
+const engine::vec3 E2 = kHeight * engine::vec3(0.0f, 0.0f, 1.0f);
 const engine::vec3 Offset(0.0f, 0.0f, -0.658037f);
 
 engine::vec3 CellCentre(const BoardLayout::Cell& cell) {

@@ -9,8 +9,8 @@
 // half side, rows every height along z. Cells with i + j even and odd point opposite ways.
 namespace PlayScene::TriangleLattice {
 
-inline constexpr float Side = 1.5196713f;
-inline constexpr float Height = 1.316074f;  // Side * sqrt(3) / 2
+inline constexpr float kSide = 1.5196713f;
+inline constexpr float kHeight = 1.316074f;  // kSide * sqrt(3) / 2
 
 // Lattice vectors and the offset that puts each cell on its row's middle line.
 extern const engine::vec3 E1;

@@ -116,7 +116,7 @@ TEST(TriangleLatticeTest, CellsSitOnTheirRowsMiddleLines) {
         EXPECT_NEAR(p.z, c.position.z, 1e-5f);
         EXPECT_EQ(Tri::IsOdd(c.cell), c.odd);
     }
-    EXPECT_FLOAT_EQ(Tri::Height, Tri::Side * std::sqrt(3.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(Tri::kHeight, Tri::kSide * std::sqrt(3.0f) / 2.0f);
 }
 
 TEST(TriangleLatticeTest, OnlyEdgeNeighboursAreRefused) {
@@ -147,9 +147,9 @@ TEST(TriangleLatticeTest, EdgeNeighboursAreTheAdjacentTriangles) {
         for (const Cell& n : Tri::Neighbours(cell)) {
             EXPECT_NE(Tri::IsOdd(n), Tri::IsOdd(cell));
             const vec3 d = Tri::CellCentre(n) - Tri::CellCentre(cell);
-            if (std::fabs(std::fabs(d.x) - Tri::Side / 2) < 1e-4f && std::fabs(d.z) < 1e-4f) ++alongX;
+            if (std::fabs(std::fabs(d.x) - Tri::kSide / 2) < 1e-4f && std::fabs(d.z) < 1e-4f) ++alongX;
             // An even cell's flat edge faces -z, an odd cell's +z.
-            if (std::fabs(d.x) < 1e-4f && std::fabs(d.z - (Tri::IsOdd(cell) ? Tri::Height : -Tri::Height)) < 1e-4f) ++alongZ;
+            if (std::fabs(d.x) < 1e-4f && std::fabs(d.z - (Tri::IsOdd(cell) ? Tri::kHeight : -Tri::kHeight)) < 1e-4f) ++alongZ;
         }
         EXPECT_EQ(alongX, 2);
         EXPECT_EQ(alongZ, 1);

@@ -131,7 +131,7 @@ TEST_F(StartMenuTest, TheStoredQualityIsShownAndAppliedAndTheDropDownChangesIt) 
     PlayerPrefsManager::Save();
     engine::AppServices::SetVSyncCount(1);
     Enter();
-    EXPECT_EQ(engine::AppServices::GetQualityLevel(), 2);
+    EXPECT_EQ(engine::AppServices::qualityLevel(), 2);
     EXPECT_EQ(engine::AppServices::targetFrameRate(), 300);
     EXPECT_EQ(engine::AppServices::vSyncCount(), 0);
     engine::Dropdown* quality = canvas->qualityDropdown.get();
@@ -157,7 +157,7 @@ TEST_F(StartMenuTest, TheStoredQualityIsShownAndAppliedAndTheDropDownChangesIt) 
     EXPECT_EQ(quality->value(), 0);
     EXPECT_EQ(quality->captionText->text, "Low");
     EXPECT_EQ(PlayerPrefsManager::GetQuality(), 0);
-    EXPECT_EQ(engine::AppServices::GetQualityLevel(), 0);
+    EXPECT_EQ(engine::AppServices::qualityLevel(), 0);
     EXPECT_EQ(engine::AppServices::targetFrameRate(), 30);
 
     Click("Settings");

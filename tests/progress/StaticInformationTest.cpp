@@ -113,7 +113,7 @@ TEST_F(StaticInformationTest, SetQualityAppliesLevelSyncAndFrameRate) {
 
         StaticInformation::SetQuality(c.index);
 
-        EXPECT_EQ(engine::AppServices::GetQualityLevel(), c.index);
+        EXPECT_EQ(engine::AppServices::qualityLevel(), c.index);
         EXPECT_EQ(engine::AppServices::vSyncCount(), 0);
         EXPECT_EQ(engine::AppServices::targetFrameRate(), c.fps == -1 ? 123 : c.fps);
         EXPECT_EQ(PlayerPrefsManager::GetQuality(), c.index);

@@ -41,9 +41,9 @@ void FrameLoop::RunFrame(float frameSeconds) {
 }
 
 void FrameLoop::AdvanceClocks(float frameSeconds) {
-    Time::s_deltaTime = _pacer.Advance(frameSeconds);
-    Time::s_time += Time::s_deltaTime;
-    ++Time::s_frameCount;
+    Time::_deltaTime = _pacer.Advance(frameSeconds);
+    Time::_time += Time::_deltaTime;
+    ++Time::_frameCount;
 }
 
 // 1. Input.
@@ -58,14 +58,14 @@ void FrameLoop::StartNewComponents() {
 
 // 3. One fixed step: FixedUpdate, then agents move, then trigger events.
 void FrameLoop::FixedStep(PhaseTimes& t) {
-    Time::s_fixedTime += Time::fixedDeltaTime;
-    Time::s_inFixedStep = true;
+    Time::_fixedTime += Time::fixedDeltaTime;
+    Time::_inFixedStep = true;
     for (Scene* scene : SceneManager::runningScenes()) {
         Timed(t.fixedUpdate, [&] { scene->RunFixedUpdate(); });
         Timed(t.navigation, [&] { scene->RunFixedSystems(FixedPhase::Navigation); });
         Timed(t.physics, [&] { scene->RunFixedSystems(FixedPhase::Triggers); });
     }
-    Time::s_inFixedStep = false;
+    Time::_inFixedStep = false;
     ++t.fixedSteps;
 }
 

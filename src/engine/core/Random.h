@@ -22,28 +22,28 @@ private:
 // The match source: every draw that can change the outcome goes through here.
 class Random {
 public:
-    static void InitState(uint64_t seed) { s_match.InitState(seed); }
-    static float value() { return s_match.value(); }
-    static float Range(float min, float max) { return s_match.Range(min, max); }
-    static int Range(int min, int maxExclusive) { return s_match.Range(min, maxExclusive); }
-    static RandomSource& source() { return s_match; }
+    static void InitState(uint64_t seed) { _match.InitState(seed); }
+    static float value() { return _match.value(); }
+    static float Range(float min, float max) { return _match.Range(min, max); }
+    static int Range(int min, int maxExclusive) { return _match.Range(min, maxExclusive); }
+    static RandomSource& source() { return _match; }
     // A seed from the operating system, short enough to read off the screen and type back in.
     static uint64_t FreshSeed();
 
 private:
-    static inline RandomSource s_match{};
+    static inline RandomSource _match{};
 };
 
 // Looks that change nothing (animation phase, particles) draw here, so they can never shift the match.
 class CosmeticRandom {
 public:
-    static void InitState(uint64_t seed) { s_cosmetic.InitState(seed); }
-    static float value() { return s_cosmetic.value(); }
-    static float Range(float min, float max) { return s_cosmetic.Range(min, max); }
-    static int Range(int min, int maxExclusive) { return s_cosmetic.Range(min, maxExclusive); }
+    static void InitState(uint64_t seed) { _cosmetic.InitState(seed); }
+    static float value() { return _cosmetic.value(); }
+    static float Range(float min, float max) { return _cosmetic.Range(min, max); }
+    static int Range(int min, int maxExclusive) { return _cosmetic.Range(min, maxExclusive); }
 
 private:
-    static inline RandomSource s_cosmetic{0x2545f4914f6cdd1dULL};
+    static inline RandomSource _cosmetic{0x2545f4914f6cdd1dULL};
 };
 
 // Both sources from one seed, the cosmetic one apart from the match's.

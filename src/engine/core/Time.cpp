@@ -5,11 +5,11 @@
 namespace engine {
 
 void Time::Reset() {
-    s_deltaTime = 0.0f;
-    s_time = 0.0;
-    s_fixedTime = 0.0;
-    s_frameCount = 0;
-    s_inFixedStep = false;
+    _deltaTime = 0.0f;
+    _time = 0.0;
+    _fixedTime = 0.0;
+    _frameCount = 0;
+    _inFixedStep = false;
 }
 
 float FramePacer::Advance(float frameSeconds) {

@@ -9,22 +9,22 @@ public:
     static constexpr float fixedDeltaTime = 0.02f;
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
-    static float deltaTime() { return s_inFixedStep ? fixedDeltaTime : s_deltaTime; }
-    static float time() { return static_cast<float>(s_inFixedStep ? s_fixedTime : s_time); }
-    static double timeAsDouble() { return s_inFixedStep ? s_fixedTime : s_time; }
-    static float fixedTime() { return static_cast<float>(s_fixedTime); }
-    static int64_t frameCount() { return s_frameCount; }
-    static bool inFixedStep() { return s_inFixedStep; }
+    static float deltaTime() { return _inFixedStep ? fixedDeltaTime : _deltaTime; }
+    static float time() { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
+    static double timeAsDouble() { return _inFixedStep ? _fixedTime : _time; }
+    static float fixedTime() { return static_cast<float>(_fixedTime); }
+    static int64_t frameCount() { return _frameCount; }
+    static bool inFixedStep() { return _inFixedStep; }
 
     static void Reset();
 
 private:
     friend class FrameLoop;
-    static inline float s_deltaTime = 0.0f;
-    static inline double s_time = 0.0;
-    static inline double s_fixedTime = 0.0;
-    static inline int64_t s_frameCount = 0;
-    static inline bool s_inFixedStep = false;
+    static inline float _deltaTime = 0.0f;
+    static inline double _time = 0.0;
+    static inline double _fixedTime = 0.0;
+    static inline int64_t _frameCount = 0;
+    static inline bool _inFixedStep = false;
 };
 
 // How many fixed steps each frame runs: frame time clamped, leftovers carried to the next frame.

@@ -74,13 +74,13 @@ public:
     // transform's last change: an object's world pose is unchanged since tick T when no transform on
     // its parent chain has a stamp above T (the physics world skips colliders that did not move).
     uint64_t changeStamp() const { return _changeStamp; }
-    static uint64_t changeClock() { return s_changeClock; }
+    static uint64_t changeClock() { return _changeClock; }
 
 private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
-    void Touch() { _changeStamp = ++s_changeClock; }
+    void Touch() { _changeStamp = ++_changeClock; }
 
     vec3 _localPosition{0.0f};
     quat _localRotation{1, 0, 0, 0};
@@ -90,7 +90,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _changeStamp = 0;
-    static inline uint64_t s_changeClock = 0;
+    static inline uint64_t _changeClock = 0;
 };
 
 }  // namespace engine

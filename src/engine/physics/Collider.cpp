@@ -10,11 +10,11 @@
 namespace engine {
 namespace {
 
-uint64_t s_nextColliderId = 1;
+uint64_t _nextColliderId = 1;
 
 }  // namespace
 
-Collider::Collider() : _id(s_nextColliderId++) {}
+Collider::Collider() : _id(_nextColliderId++) {}
 
 Collider::~Collider() {
     if (_world) _world->Remove(*this);

@@ -12,8 +12,8 @@ bool AppServices::OpenURL(const std::string& address) {
         Log::Warn("refusing to open " + address);
         return false;
     }
-    s_lastURL = address;
-    if (s_headless) return true;
+    _lastURL = address;
+    if (_headless) return true;
     if (SDL_OpenURL(address.c_str()) != 0) {
         Log::Warn(std::string("could not open ") + address + ": " + SDL_GetError());
         return false;
@@ -22,15 +22,15 @@ bool AppServices::OpenURL(const std::string& address) {
 }
 
 void AppServices::Reset() {
-    s_platform = RuntimePlatform::Desktop;
-    s_quality = 2;
-    s_vSync = 1;
-    s_targetFrameRate = 60;
-    s_quitRequested = false;
-    s_focusedFullscreen = false;
-    s_fullscreen = false;
-    s_headless = true;
-    s_lastURL.clear();
+    _platform = RuntimePlatform::Desktop;
+    _quality = 2;
+    _vSync = 1;
+    _targetFrameRate = 60;
+    _quitRequested = false;
+    _focusedFullscreen = false;
+    _fullscreen = false;
+    _headless = true;
+    _lastURL.clear();
 }
 
 }  // namespace engine

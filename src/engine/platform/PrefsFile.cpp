@@ -49,36 +49,36 @@ void PutBytes(std::string& out, const std::string& bytes) {
 // Bounds-checked reader over a byte string.
 class Reader {
 public:
-    Reader(const std::string& bytes, size_t pos) : bytes_(bytes), pos_(pos) {}
-    size_t left() const { return bytes_.size() - pos_; }
+    Reader(const std::string& bytes, size_t pos) : _bytes(bytes), _pos(pos) {}
+    size_t left() const { return _bytes.size() - _pos; }
     bool U8(uint8_t& v) {
         if (left() < 1) return false;
-        v = static_cast<uint8_t>(bytes_[pos_++]);
+        v = static_cast<uint8_t>(_bytes[_pos++]);
         return true;
     }
     bool U32(uint32_t& v) {
         if (left() < 4) return false;
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(bytes_[pos_++])) << (8 * i);
+        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(_bytes[_pos++])) << (8 * i);
         return true;
     }
     bool U64(uint64_t& v) {
         if (left() < 8) return false;
         v = 0;
-        for (int i = 0; i < 8; ++i) v |= uint64_t(static_cast<uint8_t>(bytes_[pos_++])) << (8 * i);
+        for (int i = 0; i < 8; ++i) v |= uint64_t(static_cast<uint8_t>(_bytes[_pos++])) << (8 * i);
         return true;
     }
     bool Bytes(std::string& v) {
         uint32_t size = 0;
         if (!U32(size) || left() < size) return false;
-        v.assign(bytes_, pos_, size);
-        pos_ += size;
+        v.assign(_bytes, _pos, size);
+        _pos += size;
         return true;
     }
 
 private:
-    const std::string& bytes_;
-    size_t pos_;
+    const std::string& _bytes;
+    size_t _pos;
 };
 
 std::string SysError(const std::string& what, const std::filesystem::path& path) {
@@ -233,50 +233,50 @@ std::filesystem::path PrefsFile::DefaultPath() { return DefaultFolder() / "prefs
 
 PrefsFile::PrefsFile() : PrefsFile(DefaultPath()) {}
 
-PrefsFile::PrefsFile(std::filesystem::path file) : path_(std::move(file)) {}
+PrefsFile::PrefsFile(std::filesystem::path file) : _path(std::move(file)) {}
 
-std::filesystem::path PrefsFile::backupPath() const { return Sibling(path_, ".bak"); }
+std::filesystem::path PrefsFile::backupPath() const { return Sibling(_path, ".bak"); }
 
-bool PrefsFile::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PrefsFile::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
 int32_t PrefsFile::GetInt(const std::string& key, int32_t fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
     const int32_t* v = std::get_if<int32_t>(&it->second);
     return v ? *v : fallback;
 }
 
 float PrefsFile::GetFloat(const std::string& key, float fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
     const float* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
 std::string PrefsFile::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : fallback;
 }
 
-void PrefsFile::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
-void PrefsFile::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void PrefsFile::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
-void PrefsFile::DeleteKey(const std::string& key) { values_.erase(key); }
-void PrefsFile::DeleteAll() { values_.clear(); }
+void PrefsFile::SetInt(const std::string& key, int32_t value) { _values[key] = value; }
+void PrefsFile::SetFloat(const std::string& key, float value) { _values[key] = value; }
+void PrefsFile::SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
+void PrefsFile::DeleteKey(const std::string& key) { _values.erase(key); }
+void PrefsFile::DeleteAll() { _values.clear(); }
 
 std::vector<std::string> PrefsFile::Keys() const {
     std::vector<std::string> keys;
-    keys.reserve(values_.size());
-    for (const auto& [key, value] : values_) keys.push_back(key);
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) keys.push_back(key);
     return keys;
 }
 
 std::string PrefsFile::Serialize() const {
     std::string payload;
-    PutU32(payload, static_cast<uint32_t>(values_.size()));
-    for (const auto& [key, value] : values_) {
+    PutU32(payload, static_cast<uint32_t>(_values.size()));
+    for (const auto& [key, value] : _values) {
         if (const int32_t* i = std::get_if<int32_t>(&value)) {
             payload.push_back(static_cast<char>(Tag::Int));
             PutBytes(payload, key);
@@ -387,12 +387,12 @@ bool PrefsFile::Parse(const std::string& bytes, std::map<std::string, Value>& ou
 }
 
 bool PrefsFile::KeepAside(const std::filesystem::path& damaged, const char* what, std::string& error) {
-    const std::string stem = path_.stem().string() + (std::string(what) == "backup" ? ".backup" : "") + ".damaged-" +
+    const std::string stem = _path.stem().string() + (std::string(what) == "backup" ? ".backup" : "") + ".damaged-" +
                              Stamp();
     std::filesystem::path kept;
     // Two damages within one second must not meet under one name.
     for (int n = 1;; ++n) {
-        kept = path_.parent_path() / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + path_.extension().string());
+        kept = _path.parent_path() / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + _path.extension().string());
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) break;
     }
@@ -400,24 +400,24 @@ bool PrefsFile::KeepAside(const std::filesystem::path& damaged, const char* what
         error = SysError("cannot move the damaged " + std::string(what) + " aside:", damaged);
         return false;
     }
-    FlushFolder(path_.parent_path());
-    lastLoad_.kept.push_back(kept);
+    FlushFolder(_path.parent_path());
+    _lastLoad.kept.push_back(kept);
     return true;
 }
 
 PrefsFile::LoadResult PrefsFile::Load() {
-    lastLoad_ = {};
-    unkept_.clear();
+    _lastLoad = {};
+    _unkept.clear();
     std::string problems;
     std::vector<std::pair<std::filesystem::path, const char*>> damaged;
     Source source = Source::Empty;
     for (Source candidate : {Source::File, Source::Backup}) {
-        const std::filesystem::path file = candidate == Source::File ? path_ : backupPath();
+        const std::filesystem::path file = candidate == Source::File ? _path : backupPath();
         std::string bytes, error;
         std::map<std::string, Value> values;
         ReadStatus status = ReadWhole(file, bytes, error);
         if (status == ReadStatus::Ok && Parse(bytes, values, error)) {
-            values_ = std::move(values);
+            _values = std::move(values);
             source = candidate;
             break;
         }
@@ -430,39 +430,39 @@ PrefsFile::LoadResult PrefsFile::Load() {
         problems += problems.empty() ? error : "; " + error;
     }
     if (source == Source::Empty) {
-        values_.clear();
+        _values.clear();
         // Neither file there at all is a first start, not a fault.
         if (!damaged.empty()) source = Source::Damaged;
     }
-    lastLoad_.source = source;
-    lastLoad_.message = source == Source::Empty ? std::string() : problems;
+    _lastLoad.source = source;
+    _lastLoad.message = source == Source::Empty ? std::string() : problems;
 
     for (const auto& [file, what] : damaged) {
         std::string error;
         if (KeepAside(file, what, error)) continue;
-        unkept_.emplace_back(file, what);
-        lastLoad_.keepError += (lastLoad_.keepError.empty() ? "" : "; ") + error;
+        _unkept.emplace_back(file, what);
+        _lastLoad.keepError += (_lastLoad.keepError.empty() ? "" : "; ") + error;
     }
     std::string kept;
-    for (const auto& k : lastLoad_.kept) kept += (kept.empty() ? "; kept the damaged copy as " : ", ") + k.string();
-    if (!lastLoad_.keepError.empty()) kept += "; " + lastLoad_.keepError;
+    for (const auto& k : _lastLoad.kept) kept += (kept.empty() ? "; kept the damaged copy as " : ", ") + k.string();
+    if (!_lastLoad.keepError.empty()) kept += "; " + _lastLoad.keepError;
     if (source == Source::Backup) Log::Warn("preferences: " + problems + "; using the backup " + backupPath().string() + kept);
     if (source == Source::Damaged) Log::Error("preferences: " + problems + "; starting with empty preferences" + kept);
-    return lastLoad_;
+    return _lastLoad;
 }
 
 PrefsFile::SaveResult PrefsFile::Save() {
     SaveResult result;
     // A damaged copy still at its old name would be written over; it is moved first or nothing is saved.
-    while (!unkept_.empty()) {
-        if (!KeepAside(unkept_.front().first, unkept_.front().second, result.error)) {
+    while (!_unkept.empty()) {
+        if (!KeepAside(_unkept.front().first, _unkept.front().second, result.error)) {
             result.reason = "a damaged save could not be moved out of the way";
             Log::Error("preferences not saved: " + result.error);
             return result;
         }
-        unkept_.erase(unkept_.begin());
+        _unkept.erase(_unkept.begin());
     }
-    const std::filesystem::path temp = Sibling(path_, ".tmp");
+    const std::filesystem::path temp = Sibling(_path, ".tmp");
     const std::string bytes = Serialize();
     Failure failure;
     if (!WriteDurable(temp, bytes, failure)) {
@@ -476,8 +476,8 @@ PrefsFile::SaveResult PrefsFile::Save() {
     // push out the good backup it was loaded from.
     std::string current, error;
     std::map<std::string, Value> scratch;
-    if (ReadWhole(path_, current, error) == ReadStatus::Ok && Parse(current, scratch, error)) {
-        const std::filesystem::path backupTemp = Sibling(path_, ".bak.tmp");
+    if (ReadWhole(_path, current, error) == ReadStatus::Ok && Parse(current, scratch, error)) {
+        const std::filesystem::path backupTemp = Sibling(_path, ".bak.tmp");
         if (!WriteDurable(backupTemp, current, failure)) {
             Log::Warn("preferences backup not updated: " + failure.error);
         } else if (::rename(backupTemp.c_str(), backupPath().c_str()) != 0) {
@@ -486,9 +486,9 @@ PrefsFile::SaveResult PrefsFile::Save() {
         }
     }
 
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (::rename(temp.c_str(), _path.c_str()) != 0) {
         failure.Set("cannot rename", temp);
-        result.error = failure.error + " over " + path_.string();
+        result.error = failure.error + " over " + _path.string();
         result.reason = PlainReason(failure.code);
         ::unlink(temp.c_str());
         Log::Error("preferences not saved: " + result.error);
@@ -496,7 +496,7 @@ PrefsFile::SaveResult PrefsFile::Save() {
     }
 
     // The renames are only durable once the folder itself is flushed.
-    FlushFolder(path_.parent_path());
+    FlushFolder(_path.parent_path());
 
     result.ok = true;
     return result;

@@ -51,11 +51,11 @@ public:
     PrefsFile();  // on DefaultPath()
     explicit PrefsFile(std::filesystem::path file);
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return _path; }
     std::filesystem::path backupPath() const;
 
     LoadResult Load();  // replaces the values in memory
-    const LoadResult& lastLoad() const { return lastLoad_; }
+    const LoadResult& lastLoad() const { return _lastLoad; }
     // Writes every value in memory at once: several keys set before one Save reach the disk together.
     SaveResult Save();
 
@@ -81,11 +81,11 @@ private:
     // Moves a damaged copy aside; false with the reason when it cannot.
     bool KeepAside(const std::filesystem::path& damaged, const char* what, std::string& error);
 
-    std::filesystem::path path_;
-    std::map<std::string, Value> values_;
-    LoadResult lastLoad_;
+    std::filesystem::path _path;
+    std::map<std::string, Value> _values;
+    LoadResult _lastLoad;
     // Damaged copies still at their old names, with what they are: the next Save moves them first.
-    std::vector<std::pair<std::filesystem::path, const char*>> unkept_;
+    std::vector<std::pair<std::filesystem::path, const char*>> _unkept;
 };
 
 }  // namespace engine

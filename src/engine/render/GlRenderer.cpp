@@ -136,7 +136,7 @@ void GlRenderer::Render(int width, int height) {
         view = cameras.empty() ? nullptr : cameras.front();
 
     // 2. Shadows.
-    const RenderQuality quality = RenderQuality::ForLevel(AppServices::GetQualityLevel());
+    const RenderQuality quality = RenderQuality::ForLevel(AppServices::qualityLevel());
     ShadowPass(view, settings.shadowMapSize > 0 ? settings.shadowMapSize : quality.shadowMapSize);
 
     // 3. Cameras, the screen's onto the canvas.

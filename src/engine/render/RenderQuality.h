@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// What the renderer does at each graphics quality level (AppServices::GetQualityLevel): 0 for slow
+// What the renderer does at each graphics quality level (AppServices::qualityLevel): 0 for slow
 // devices and batteries, 2 for a desktop GPU.
 struct RenderQuality {
     int msaaSamples = 0;       // of the screen's picture

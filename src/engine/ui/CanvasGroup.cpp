@@ -7,7 +7,7 @@
 namespace engine {
 template <class Fn>
 void ForGroups(const GameObject& object, Fn&& fn) {
-    if (CanvasGroup::s_count == 0) return;
+    if (CanvasGroup::_count == 0) return;
     object.VisitParents([&](const GameObject& g) {
         const CanvasGroup* group = g.GetComponent<CanvasGroup>();
         return !group || !group->enabled() || fn(*group);

@@ -14,8 +14,8 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    CanvasGroup() { ++s_count; }
-    ~CanvasGroup() override { --s_count; }
+    CanvasGroup() { ++_count; }
+    ~CanvasGroup() override { --_count; }
 
     // The combined effect of the enabled groups on the object and above it.
     static float AlphaOf(const GameObject& object);
@@ -24,7 +24,7 @@ public:
 
 private:
     // Every graphic asks each frame; while no group exists (a match's HUD) the answer costs nothing.
-    static inline int s_count = 0;
+    static inline int _count = 0;
     template <class Fn>
     friend void ForGroups(const GameObject& object, Fn&& fn);
 };
