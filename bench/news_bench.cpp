@@ -26,12 +26,15 @@ using Clock = std::chrono::steady_clock;
 class StartScreen {
 public:
     explicit StartScreen(const notes::NotesServer* server) {
-        const auto folder = std::filesystem::temp_directory_path() / ("quillmoor-news-bench-" + std::to_string(::getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("quillmoor-news-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ::setenv("QUILLMOOR_DATA_DIR", folder.c_str(), 1);
-        if (server) ::setenv("QUILLMOOR_NEWS_URL", server->Url().c_str(), 1);
-        else ::unsetenv("QUILLMOOR_NEWS_URL");
+        if (server)
+            ::setenv("QUILLMOOR_NEWS_URL", server->Url().c_str(), 1);
+        else
+            ::unsetenv("QUILLMOOR_NEWS_URL");
         engine::SceneManager::Reset();
         Global::PlayerPrefsManager::Reset();
         Global::StaticInformation::Reset();
@@ -72,8 +75,7 @@ struct Frames {
 
 void BM_StartFramesWhileTheNewsFetchHangs(benchmark::State& state) {
     notes::NotesServer server([](const notes::NotesServer::Request&, notes::NotesServer::Connection& c) {
-        while (c.Pause(10)) {
-        }
+        while (c.Pause(10)) {}
     });
     const int block = 200;
     Frames idle, hanging;

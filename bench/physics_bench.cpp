@@ -34,7 +34,8 @@ struct Crowd {
         }
         for (int i = 0; i < triggers; ++i) {
             engine::GameObject* g = scene->CreateGameObject("Outpost");
-            g->transform().SetPosition(vec3(-25.0f + 10.0f * static_cast<float>(i % 6), 0, -25.0f + 10.0f * static_cast<float>(i / 6)));
+            g->transform().SetPosition(
+                vec3(-25.0f + 10.0f * static_cast<float>(i % 6), 0, -25.0f + 10.0f * static_cast<float>(i / 6)));
             auto* area = g->AddComponent<engine::SphereCollider>();
             area->radius = 1.5f;
             area->isTrigger = true;

@@ -163,8 +163,7 @@ int BareChild() {
     std::fflush(stdout);
     for (int i = 1; i < kChildFrames; ++i) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         BareFrame(window);
     }
     std::printf("peak %ld\n", PeakKiB());
@@ -206,8 +205,10 @@ ChildRun Spawn(const std::vector<std::string>& args) {
     FILE* in = fdopen(out[0], "r");
     char line[128];
     while (std::fgets(line, sizeof line, in)) {
-        if (std::strncmp(line, "presented", 9) == 0) run.firstFrameSeconds = Seconds(t0);
-        else if (std::strncmp(line, "peak ", 5) == 0) run.peakKiB = std::atol(line + 5);
+        if (std::strncmp(line, "presented", 9) == 0)
+            run.firstFrameSeconds = Seconds(t0);
+        else if (std::strncmp(line, "peak ", 5) == 0)
+            run.peakKiB = std::atol(line + 5);
     }
     std::fclose(in);
     int status = 0;
@@ -234,8 +235,8 @@ void StartAndFootprint() {
             gameMiB += game.peakKiB / 1024.0 / kPairs;
             bareMiB += bare.peakKiB / 1024.0 / kPairs;
         }
-        std::printf("start at quality %d: first frame %.0f ms (bare %.0f ms), peak %.0f MiB (bare %.0f MiB)\n",
-                    quality, gameMs, bareMs, gameMiB, bareMiB);
+        std::printf("start at quality %d: first frame %.0f ms (bare %.0f ms), peak %.0f MiB (bare %.0f MiB)\n", quality,
+                    gameMs, bareMs, gameMiB, bareMiB);
         const std::string q = "_q" + std::to_string(quality);
         bench::Figure("first_frame_vs_bare_window" + q, bench::Median(timeRatios), "<=", 1.5);
         bench::Figure("peak_memory_vs_bare_window" + q, bench::Median(memoryRatios), "<=", 1.5);
@@ -278,8 +279,8 @@ void FrameAgainstBare() {
     std::printf("Map0 frame with %d pieces at %dx%d: quality 2 %.1f ms, quality 0 %.1f ms, bare %.1f ms\n",
                 match.pieces(), kWidth, kHeight, levels[0].matchMs, levels[1].matchMs, bareMs);
     for (Level& level : levels)
-        bench::Figure("map0_frame_vs_bare_frame_q" + std::to_string(level.quality), bench::Median(level.ratios), "<=",
-                      level.goal);
+        bench::Figure("map0_frame_vs_bare_frame_q" + std::to_string(level.quality), bench::Median(level.ratios),
+                      "<=", level.goal);
 }
 
 void BM_DrawCallsAgainstPieces(benchmark::State& state) {

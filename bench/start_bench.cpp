@@ -40,7 +40,8 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 class Screen {
 public:
     Screen(const std::string& scene, bool windowed, float warmUp) {
-        const auto folder = std::filesystem::temp_directory_path() / ("quillmoor-start-bench-" + std::to_string(::getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("quillmoor-start-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ::setenv("QUILLMOOR_DATA_DIR", folder.c_str(), 1);
@@ -109,7 +110,8 @@ void BM_BackdropFixedStep(benchmark::State& state) {
     state.counters["backdrop_step_us"] = 1e6 * backdropSeconds / steps;
     state.counters["match_pieces"] = match.pieces();
     state.counters["match_step_us"] = 1e6 * matchSeconds / steps;
-    bench::Figure("backdrop_fixed_step_vs_its_0.02s", backdropSeconds / steps / engine::Time::fixedDeltaTime, "<=", 0.05);
+    bench::Figure("backdrop_fixed_step_vs_its_0.02s", backdropSeconds / steps / engine::Time::fixedDeltaTime,
+                  "<=", 0.05);
     bench::Figure("backdrop_step_vs_map0_step_at_its_pieces", backdropSeconds / matchSeconds, "<=", 1.5);
 }
 BENCHMARK(BM_BackdropFixedStep)->Iterations(3000)->Unit(benchmark::kMicrosecond);

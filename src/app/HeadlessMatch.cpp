@@ -18,9 +18,12 @@ namespace {
 
 const char* ResultName(MatchRecorder::Result r) {
     switch (r) {
-        case MatchRecorder::Result::Win: return "win";
-        case MatchRecorder::Result::Loss: return "loss";
-        default: return "undecided";
+        case MatchRecorder::Result::Win:
+            return "win";
+        case MatchRecorder::Result::Loss:
+            return "loss";
+        default:
+            return "undecided";
     }
 }
 

@@ -55,7 +55,8 @@ constexpr const char* kUsage =
 
 PlayScene::Alliance ParseColor(const std::string& s) {
     for (int a = 0; a < 6; ++a)
-        if (s == PlayScene::AllianceName(static_cast<PlayScene::Alliance>(a))) return static_cast<PlayScene::Alliance>(a);
+        if (s == PlayScene::AllianceName(static_cast<PlayScene::Alliance>(a)))
+            return static_cast<PlayScene::Alliance>(a);
     Usage("unknown colour " + s);
 }
 
@@ -91,33 +92,45 @@ Options Parse(int argc, char** argv) {
             if (i + 1 >= argc) Usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--scene") o.scene = next();
-        else if (a == "--seed") o.seed = ParseNumber<uint64_t>(a, next(), 0, UINT64_MAX);
-        else if (a == "--headless") o.headless = true;
+        if (a == "--scene")
+            o.scene = next();
+        else if (a == "--seed")
+            o.seed = ParseNumber<uint64_t>(a, next(), 0, UINT64_MAX);
+        else if (a == "--headless")
+            o.headless = true;
         // At least one frame.
-        else if (a == "--seconds") o.seconds = ParseNumber<float>(a, next(), engine::App::kHeadlessFrame, kMaxSeconds);
-        else if (a == "--difficulty") o.difficulty = ParseNumber<int>(a, next(), 0, 2);
-        else if (a == "--color") o.color = ParseColor(next());
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--seconds")
+            o.seconds = ParseNumber<float>(a, next(), engine::App::kHeadlessFrame, kMaxSeconds);
+        else if (a == "--difficulty")
+            o.difficulty = ParseNumber<int>(a, next(), 0, 2);
+        else if (a == "--color")
+            o.color = ParseColor(next());
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--report") {
             if (next() != "json") Usage("--report takes json");
             o.reportJson = true;
-        } else if (a == "--timing") o.timing = true;
-        else if (a == "--screenshot") o.screenshot = next();
-        else if (a == "--at") o.screenshotAt = ParseNumber<float>(a, next(), 0.0f, kMaxSeconds);
+        } else if (a == "--timing")
+            o.timing = true;
+        else if (a == "--screenshot")
+            o.screenshot = next();
+        else if (a == "--at")
+            o.screenshotAt = ParseNumber<float>(a, next(), 0.0f, kMaxSeconds);
         else if (a == "--window") {
             const std::string v = next();
             const size_t x = v.find('x');
             if (x == std::string::npos) Usage("--window takes WxH, not \"" + v + "\"");
             o.width = ParseNumber<int>("--window's width", v.substr(0, x), 320, 16384);
             o.height = ParseNumber<int>("--window's height", v.substr(x + 1), 200, 16384);
-        } else if (a == "--touch") o.touch = true;
+        } else if (a == "--touch")
+            o.touch = true;
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
-        }
-        else if (a == "--data") o.data = next();
-        else Usage("unknown option " + a);
+        } else if (a == "--data")
+            o.data = next();
+        else
+            Usage("unknown option " + a);
     }
     if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
     return o;
@@ -182,8 +195,10 @@ int main(int argc, char** argv) {
     try {
         engine::ResetEngine();
         engine::HttpClient::GlobalInit();
-        if (options.data) scenes::RegisterScenes(*options.data);
-        else scenes::RegisterScenes();
+        if (options.data)
+            scenes::RegisterScenes(*options.data);
+        else
+            scenes::RegisterScenes();
         if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);
         const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
         // The store also saves on a normal exit.

@@ -16,10 +16,10 @@ using engine::quat;
 
 // Shades multiplied into the material's colour: one material per figure, so that the selection and the
 // dissolve reach every part, and the faces and trims still read.
-constexpr float kDark = 0.13f;  // eyes, slits
-constexpr float kDeep = 0.40f;  // belts, straps
-constexpr float kLight = 1.32f; // trims, plumes
-constexpr float kPale = 1.55f;  // beards, horns, glowing bits
+constexpr float kDark = 0.13f;   // eyes, slits
+constexpr float kDeep = 0.40f;   // belts, straps
+constexpr float kLight = 1.32f;  // trims, plumes
+constexpr float kPale = 1.55f;   // beards, horns, glowing bits
 
 vec4 Tint(float t) { return vec4(t, t, t, 1.0f); }
 
@@ -74,8 +74,9 @@ MeshPtr Arm(float length, float half, float tint, float fist, float fistTint, co
 // A plain head on its neck, eyes to the front.
 MeshPtr Head(float tint, float eyeY = 0.046f) {
     auto m = Named("figure head");
-    Add(m, Loft(Octagon(), {R(0.0f, 0.018f), R(0.014f, 0.02f), R(0.018f, 0.04f), R(0.062f, 0.046f), R(0.082f, 0.038f),
-                            R(0.09f, 0.022f)},
+    Add(m, Loft(Octagon(),
+                {R(0.0f, 0.018f), R(0.014f, 0.02f), R(0.018f, 0.04f), R(0.062f, 0.046f), R(0.082f, 0.038f),
+                 R(0.09f, 0.022f)},
                 Tint(tint)));
     for (float x : {-0.016f, 0.016f}) Add(m, Box(vec3(0.01f, 0.015f, 0.006f), Tint(kDark)), vec3(x, eyeY, 0.0415f));
     return m;
@@ -114,8 +115,9 @@ FigureMeshes Knight() {
     Belt(f.body, torso, -0.004f, 0.0525f, 0.72f, kLight);
     // Great helm: a T-slit visor and a crest.
     f.head = Named("figure head knight");
-    Add(f.head, Loft(Octagon(), {R(0.0f, 0.02f), R(0.012f, 0.047f), R(0.072f, 0.05f), R(0.086f, 0.042f), R(0.094f, 0.024f)},
-                     Tint(0.74f)));
+    Add(f.head,
+        Loft(Octagon(), {R(0.0f, 0.02f), R(0.012f, 0.047f), R(0.072f, 0.05f), R(0.086f, 0.042f), R(0.094f, 0.024f)},
+             Tint(0.74f)));
     Add(f.head, Box(vec3(0.058f, 0.009f, 0.006f), Tint(kDark)), vec3(0.0f, 0.05f, 0.0455f));
     Add(f.head, Box(vec3(0.009f, 0.026f, 0.006f), Tint(kDark)), vec3(0.0f, 0.034f, 0.0455f));
     Add(f.head, Box(vec3(0.012f, 0.03f, 0.082f), Tint(kLight)), vec3(0.0f, 0.104f, -0.006f));
@@ -143,12 +145,14 @@ FigureMeshes Robot() {
     Add(f.body, Box(vec3(0.108f, 0.108f, 0.074f), Tint(0.92f)), vec3(0.0f, 0.058f, 0.0f));
     Add(f.body, Box(vec3(0.088f, 0.016f, 0.064f), Tint(0.35f)), vec3(0.0f, -0.004f, 0.0f));
     Add(f.body, Box(vec3(0.058f, 0.042f, 0.006f), Tint(0.3f)), vec3(0.0f, 0.068f, 0.038f));
-    for (float x : {-0.013f, 0.013f}) Add(f.body, Box(vec3(0.013f, 0.013f, 0.004f), Tint(kPale * 1.1f)), vec3(x, 0.068f, 0.0415f));
+    for (float x : {-0.013f, 0.013f})
+        Add(f.body, Box(vec3(0.013f, 0.013f, 0.004f), Tint(kPale * 1.1f)), vec3(x, 0.068f, 0.0415f));
     f.head = Named("figure head robot");
     Add(f.head, Cylinder(0.013f, 0.0f, 0.018f, 6, Tint(0.35f)));
     Add(f.head, Box(vec3(0.08f, 0.064f, 0.07f), Tint(0.96f)), vec3(0.0f, 0.048f, 0.0f));
     Add(f.head, Box(vec3(0.068f, 0.02f, 0.006f), Tint(kDark)), vec3(0.0f, 0.05f, 0.036f));
-    for (float x : {-0.016f, 0.016f}) Add(f.head, Box(vec3(0.015f, 0.01f, 0.004f), Tint(kPale * 1.1f)), vec3(x, 0.05f, 0.0395f));
+    for (float x : {-0.016f, 0.016f})
+        Add(f.head, Box(vec3(0.015f, 0.01f, 0.004f), Tint(kPale * 1.1f)), vec3(x, 0.05f, 0.0395f));
     for (float x : {-0.045f, 0.045f}) Add(f.head, Box(vec3(0.01f, 0.026f, 0.026f), Tint(0.4f)), vec3(x, 0.048f, 0.0f));
     Add(f.head, Cylinder(0.0035f, 0.078f, 0.112f, 5, Tint(0.5f)));
     Add(f.head, Box(vec3(0.015f), Tint(kPale * 1.1f)), vec3(0.0f, 0.116f, 0.0f));
@@ -168,8 +172,9 @@ FigureMeshes Ninja() {
     f.shoulder = vec3(0.066f, 0.094f, 0.0f);
     const auto torso = ChamferedRect(vec2(1.0f, 0.74f), 0.45f);
     f.body = Named("figure body ninja");
-    Add(f.body, Loft(torso, {R(-0.012f, 0.046f), R(0.05f, 0.046f), R(0.09f, 0.054f), R(0.108f, 0.052f), R(0.12f, 0.036f)},
-                     Tint(0.84f)));
+    Add(f.body,
+        Loft(torso, {R(-0.012f, 0.046f), R(0.05f, 0.046f), R(0.09f, 0.054f), R(0.108f, 0.052f), R(0.12f, 0.036f)},
+             Tint(0.84f)));
     Belt(f.body, torso, 0.0f, 0.048f, 0.74f, kDeep);
     // A sword across the back, its hilt over the left shoulder.
     const quat slant = engine::math::Euler(0.0f, 0.0f, 35.0f);
@@ -180,11 +185,13 @@ FigureMeshes Ninja() {
     Add(f.body, Box(vec3(0.009f, 0.036f, 0.009f), Tint(kLight)), blade + along * 0.093f, slant);
     // Hood with an eye slit, and a headband knotted at the back with its tails flying.
     f.head = Named("figure head ninja");
-    Add(f.head, Loft(Octagon(), {R(0.0f, 0.018f), R(0.014f, 0.02f), R(0.018f, 0.04f), R(0.062f, 0.046f), R(0.082f, 0.038f),
-                                 R(0.09f, 0.022f)},
+    Add(f.head, Loft(Octagon(),
+                     {R(0.0f, 0.018f), R(0.014f, 0.02f), R(0.018f, 0.04f), R(0.062f, 0.046f), R(0.082f, 0.038f),
+                      R(0.09f, 0.022f)},
                      Tint(0.5f)));
     Add(f.head, Box(vec3(0.054f, 0.016f, 0.006f), Tint(kLight)), vec3(0.0f, 0.046f, 0.041f));
-    for (float x : {-0.013f, 0.013f}) Add(f.head, Box(vec3(0.009f, 0.007f, 0.004f), Tint(kDark)), vec3(x, 0.046f, 0.0445f));
+    for (float x : {-0.013f, 0.013f})
+        Add(f.head, Box(vec3(0.009f, 0.007f, 0.004f), Tint(kDark)), vec3(x, 0.046f, 0.0445f));
     Add(f.head, Loft(Octagon(), {R(0.058f, 0.0478f), R(0.07f, 0.0466f)}, Tint(1.25f)));
     Add(f.head, Box(vec3(0.016f, 0.016f, 0.012f), Tint(1.25f)), vec3(0.0f, 0.064f, -0.046f));
     for (float side : {-1.0f, 1.0f})
@@ -214,8 +221,9 @@ FigureMeshes Wizard() {
                       R(-0.032f, 0.006f, 0.006f, 0.0f, 0.044f)},
                      Tint(kPale)));
     Add(f.head, Cylinder(0.066f, 0.064f, 0.072f, 12, Tint(0.5f)));
-    Add(f.head, Loft(Octagon(), {R(0.072f, 0.043f), R(0.105f, 0.031f, 0.031f, 0.0f, -0.006f),
-                                 R(0.13f, 0.018f, 0.018f, 0.0f, -0.02f), R(0.15f, 0.0f, 0.0f, 0.0f, -0.038f)},
+    Add(f.head, Loft(Octagon(),
+                     {R(0.072f, 0.043f), R(0.105f, 0.031f, 0.031f, 0.0f, -0.006f),
+                      R(0.13f, 0.018f, 0.018f, 0.0f, -0.02f), R(0.15f, 0.0f, 0.0f, 0.0f, -0.038f)},
                      Tint(0.5f)));
     Add(f.head, Loft(Octagon(), {R(0.072f, 0.045f), R(0.082f, 0.0438f)}, Tint(kLight)));
     Add(f.head, Box(vec3(0.012f), Tint(kPale)), vec3(0.0f, 0.095f, 0.027f), engine::math::Euler(0.0f, 0.0f, 45.0f));
@@ -238,8 +246,9 @@ FigureMeshes Viking() {
     f.squatDrop = 0.027f;
     const auto torso = ChamferedRect(vec2(1.0f, 0.78f), 0.45f);
     f.body = Named("figure body viking");
-    Add(f.body, Loft(torso, {R(-0.012f, 0.054f), R(0.035f, 0.062f), R(0.085f, 0.064f), R(0.105f, 0.058f), R(0.118f, 0.042f)},
-                     Tint(1.0f)));
+    Add(f.body,
+        Loft(torso, {R(-0.012f, 0.054f), R(0.035f, 0.062f), R(0.085f, 0.064f), R(0.105f, 0.058f), R(0.118f, 0.042f)},
+             Tint(1.0f)));
     Belt(f.body, torso, 0.0f, 0.058f, 0.78f, kPale);
     Add(f.body, Loft(torso, {R(0.096f, 0.062f), R(0.11f, 0.067f), R(0.122f, 0.046f)}, Tint(0.55f)));
     // Horned helmet over the face, a nose guard and a big beard.
@@ -255,8 +264,8 @@ FigureMeshes Viking() {
     for (float side : {-1.0f, 1.0f}) {
         const float in = -side;
         const auto horn = Loft(ChamferedRect(vec2(1.0f), 0.4f),
-                               {R(0.0f, 0.011f), R(0.018f, 0.009f, 0.009f, in * 0.004f), R(0.034f, 0.006f, 0.006f, in * 0.012f),
-                                R(0.046f, 0.0f, 0.0f, in * 0.022f)},
+                               {R(0.0f, 0.011f), R(0.018f, 0.009f, 0.009f, in * 0.004f),
+                                R(0.034f, 0.006f, 0.006f, in * 0.012f), R(0.046f, 0.0f, 0.0f, in * 0.022f)},
                                Tint(kPale));
         Add(f.head, horn, vec3(side * 0.043f, 0.068f, 0.004f), engine::math::Euler(0.0f, 0.0f, side * -60.0f));
     }
@@ -272,12 +281,24 @@ FigureMeshes Viking() {
 FigureMeshes Make(FigureStyle style) {
     FigureMeshes f;
     switch (style) {
-        case FigureStyle::Knight: f = Knight(); break;
-        case FigureStyle::Robot: f = Robot(); break;
-        case FigureStyle::Ninja: f = Ninja(); break;
-        case FigureStyle::Wizard: f = Wizard(); break;
-        case FigureStyle::Viking: f = Viking(); break;
-        default: f = Classic(); break;
+        case FigureStyle::Knight:
+            f = Knight();
+            break;
+        case FigureStyle::Robot:
+            f = Robot();
+            break;
+        case FigureStyle::Ninja:
+            f = Ninja();
+            break;
+        case FigureStyle::Wizard:
+            f = Wizard();
+            break;
+        case FigureStyle::Viking:
+            f = Viking();
+            break;
+        default:
+            f = Classic();
+            break;
     }
     Done(f.body);
     Done(f.head);
@@ -311,12 +332,18 @@ std::optional<FigureStyle> Figure::StyleFromName(const std::string& name) {
 
 const char* Figure::StyleName(FigureStyle style) {
     switch (style) {
-        case FigureStyle::Classic: return "classic";
-        case FigureStyle::Knight: return "knight";
-        case FigureStyle::Robot: return "robot";
-        case FigureStyle::Ninja: return "ninja";
-        case FigureStyle::Wizard: return "wizard";
-        case FigureStyle::Viking: return "viking";
+        case FigureStyle::Classic:
+            return "classic";
+        case FigureStyle::Knight:
+            return "knight";
+        case FigureStyle::Robot:
+            return "robot";
+        case FigureStyle::Ninja:
+            return "ninja";
+        case FigureStyle::Wizard:
+            return "wizard";
+        case FigureStyle::Viking:
+            return "viking";
     }
     return "classic";
 }

@@ -26,8 +26,8 @@ struct FigureParts {
     engine::MeshRenderer* head = nullptr;
     std::array<engine::MeshRenderer*, 2> arms{};  // left, right
     std::array<engine::MeshRenderer*, 2> legs{};  // left, right
-    engine::MeshRenderer* base = nullptr;          // the dark disc under the feet
-    FigurePose* pose = nullptr;                    // null when built without one
+    engine::MeshRenderer* base = nullptr;         // the dark disc under the feet
+    FigurePose* pose = nullptr;                   // null when built without one
 };
 
 // The meshes of one style, made once and shared by every figure of that style so that the renderer
@@ -35,11 +35,11 @@ struct FigureParts {
 struct FigureMeshes {
     MeshPtr body, head, base;
     std::array<MeshPtr, 2> arms, legs;
-    float hipHeight = 0.1f;      // hip joints above the feet
-    float hipSpread = 0.03f;     // each hip joint off the middle
+    float hipHeight = 0.1f;              // hip joints above the feet
+    float hipSpread = 0.03f;             // each hip joint off the middle
     vec3 shoulder{0.07f, 0.095f, 0.0f};  // the right shoulder joint above the hips
-    float neckHeight = 0.112f;   // neck above the hips
-    float squatDrop = 0.03f;     // how far the hips sink when squatting
+    float neckHeight = 0.112f;           // neck above the hips
+    float squatDrop = 0.03f;             // how far the hips sink when squatting
     // The figure stands on its base disc, this high; it keeps a dark rim around the feet at any zoom
     // and stays clear of the bases' slabs.
     static constexpr float kFooting = 0.014f;
@@ -50,9 +50,8 @@ struct FigureMeshes {
 // darker and lighter shades baked into the meshes.
 class Figure {
 public:
-    static constexpr std::array<FigureStyle, 6> kStyles{FigureStyle::Classic, FigureStyle::Knight,
-                                                        FigureStyle::Robot,   FigureStyle::Ninja,
-                                                        FigureStyle::Wizard,  FigureStyle::Viking};
+    static constexpr std::array<FigureStyle, 6> kStyles{FigureStyle::Classic, FigureStyle::Knight, FigureStyle::Robot,
+                                                        FigureStyle::Ninja,   FigureStyle::Wizard, FigureStyle::Viking};
 
     // "classic", "knight", "robot", "ninja", "wizard", "viking"; none for any other name.
     static std::optional<FigureStyle> StyleFromName(const std::string& name);

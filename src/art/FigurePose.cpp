@@ -119,10 +119,18 @@ void FigurePose::LateUpdate() {
         w /= sum;
         if (w <= 0.0f) continue;
         switch (s) {
-            case 0: pose.Add(Idle(), w); break;
-            case 1: pose.Add(Walking(), w); break;
-            case 2: pose.Add(Squatting(), w); break;
-            default: pose.Add(Punching(), w); break;
+            case 0:
+                pose.Add(Idle(), w);
+                break;
+            case 1:
+                pose.Add(Walking(), w);
+                break;
+            case 2:
+                pose.Add(Squatting(), w);
+                break;
+            default:
+                pose.Add(Punching(), w);
+                break;
         }
     }
     Apply(pose);

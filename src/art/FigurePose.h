@@ -34,7 +34,7 @@ public:
     // template's colour for a frame.
     std::vector<engine::Ref<engine::MeshRenderer>> followers;
     float squatDrop = 0.03f;  // how far the hips sink when squatting
-    float stride = 32.0f;      // leg swing when walking, degrees either way
+    float stride = 32.0f;     // leg swing when walking, degrees either way
 
     void LateUpdate() override;
 

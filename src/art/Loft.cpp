@@ -41,12 +41,14 @@ MeshPtr Loft(const std::vector<vec2>& outline, const std::vector<LoftRing>& ring
         if (Closed(a) && Closed(b)) continue;
         for (size_t k = 0; k < n; ++k) {
             std::vector<vec3> quad;
-            if (Closed(a)) quad = {at(a, 0), at(b, k + 1), at(b, k)};
-            else if (Closed(b)) quad = {at(a, k), at(a, k + 1), at(b, 0)};
-            else quad = {at(a, k), at(a, k + 1), at(b, k + 1), at(b, k)};
+            if (Closed(a))
+                quad = {at(a, 0), at(b, k + 1), at(b, k)};
+            else if (Closed(b))
+                quad = {at(a, k), at(a, k + 1), at(b, 0)};
+            else
+                quad = {at(a, k), at(a, k + 1), at(b, k + 1), at(b, k)};
             vec3 wound(0.0f);
-            for (size_t j = 1; j + 1 < quad.size(); ++j)
-                wound += glm::cross(quad[j] - quad[0], quad[j + 1] - quad[0]);
+            for (size_t j = 1; j + 1 < quad.size(); ++j) wound += glm::cross(quad[j] - quad[0], quad[j + 1] - quad[0]);
             Face(*m, quad, color, wound * up);
         }
     }

@@ -22,9 +22,18 @@ MeshPtr Finish(MeshPtr m, const char* name) {
 
 const DifficultyLook& Look(int difficulty) {
     static const std::array<DifficultyLook, 3> looks{{
-        {{0.45f, 0.68f, 0.42f, 1.0f}, {0.66f, 0.84f, 0.86f, 1.0f}, {0.55f, 0.74f, 0.62f, 1.0f}, {0.52f, 0.70f, 0.44f, 1.0f}},
-        {{0.86f, 0.66f, 0.30f, 1.0f}, {0.96f, 0.84f, 0.62f, 1.0f}, {0.88f, 0.70f, 0.46f, 1.0f}, {0.80f, 0.62f, 0.36f, 1.0f}},
-        {{0.68f, 0.22f, 0.22f, 1.0f}, {0.36f, 0.18f, 0.24f, 1.0f}, {0.28f, 0.13f, 0.18f, 1.0f}, {0.30f, 0.16f, 0.16f, 1.0f}},
+        {{0.45f, 0.68f, 0.42f, 1.0f},
+         {0.66f, 0.84f, 0.86f, 1.0f},
+         {0.55f, 0.74f, 0.62f, 1.0f},
+         {0.52f, 0.70f, 0.44f, 1.0f}},
+        {{0.86f, 0.66f, 0.30f, 1.0f},
+         {0.96f, 0.84f, 0.62f, 1.0f},
+         {0.88f, 0.70f, 0.46f, 1.0f},
+         {0.80f, 0.62f, 0.36f, 1.0f}},
+        {{0.68f, 0.22f, 0.22f, 1.0f},
+         {0.36f, 0.18f, 0.24f, 1.0f},
+         {0.28f, 0.13f, 0.18f, 1.0f},
+         {0.30f, 0.16f, 0.16f, 1.0f}},
     }};
     return looks.at(static_cast<size_t>(difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty));
 }
@@ -38,7 +47,8 @@ MeshPtr DifficultyCylinder(float radius, float length, const std::array<float, 3
     const vec4 cap(0.93f, 0.91f, 0.86f, 1.0f), pip(0.98f, 0.97f, 0.94f, 1.0f);
     auto at = [](vec2 p, float z) { return vec3(p.x, p.y, z); };
     Face(*m, {at(corners[0], z1), at(corners[1], z1), at(corners[2], z1)}, cap, vec3(0, 0, 1));
-    Face(*m, {at(corners[0], z0), at(corners[1], z0), at(corners[2], z0)}, cap * vec4(0.7f, 0.7f, 0.7f, 1.0f), vec3(0, 0, -1));
+    Face(*m, {at(corners[0], z0), at(corners[1], z0), at(corners[2], z0)}, cap * vec4(0.7f, 0.7f, 0.7f, 1.0f),
+         vec3(0, 0, -1));
     const float apothem = radius * 0.5f;
     const float rim = length * 0.08f;
     for (int d = 0; d < 3; ++d) {
@@ -72,10 +82,12 @@ MeshPtr BackdropWall(const DifficultyLook& look, float apothem, float bottom, fl
     };
     // Sky in two bands, lighter towards the horizon.
     quad(-half, half, horizon, top, apothem, look.sky);
-    quad(-half, half, horizon, horizon + (top - horizon) * 0.35f, apothem - 0.05f, glm::mix(look.sky, vec4(1.0f), 0.18f));
+    quad(-half, half, horizon, horizon + (top - horizon) * 0.35f, apothem - 0.05f,
+         glm::mix(look.sky, vec4(1.0f), 0.18f));
     quad(-half, half, bottom, horizon, apothem - 0.1f, look.ground);
     // The third of the floor in front of the wall, from the centre to the wall's two ends.
-    Face(*m, {vec3(0.0f, bottom, 0.0f), vec3(-half, bottom, apothem), vec3(half, bottom, apothem)}, look.ground, vec3(0, 1, 0));
+    Face(*m, {vec3(0.0f, bottom, 0.0f), vec3(-half, bottom, apothem), vec3(half, bottom, apothem)}, look.ground,
+         vec3(0, 1, 0));
     // Two rows of hills: the far ones low and wide, the near ones taller, in the look's colours. Their
     // shapes come from a fixed seed so that the set looks the same on every visit.
     engine::RandomSource random(seed);
@@ -83,7 +95,9 @@ MeshPtr BackdropWall(const DifficultyLook& look, float apothem, float bottom, fl
         for (float x = -half; x < half; x += width * random.Range(0.45f, 0.8f)) {
             const float w = width * random.Range(0.7f, 1.2f), h = random.Range(minHeight, maxHeight);
             const float peak = x + w * random.Range(0.35f, 0.65f);
-            Face(*m, {vec3(x - w * 0.5f, horizon - 0.5f, z), vec3(x + w * 0.5f, horizon - 0.5f, z), vec3(peak, horizon + h, z)},
+            Face(*m,
+                 {vec3(x - w * 0.5f, horizon - 0.5f, z), vec3(x + w * 0.5f, horizon - 0.5f, z),
+                  vec3(peak, horizon + h, z)},
                  c, in);
         }
     };
@@ -101,7 +115,8 @@ MeshPtr PlayButtonBase(float radius, float height) {
 MeshPtr PlayButtonTop(float radius, float height, vec4 color) {
     auto m = std::make_shared<engine::Mesh>();
     Append(*m, *Prism(RegularPolygon(16, radius), height * 0.45f, height * 0.85f, color));
-    Append(*m, *Prism(RegularPolygon(16, radius * 0.9f), height * 0.85f, height, color * vec4(1.08f, 1.08f, 1.08f, 1.0f)));
+    Append(*m,
+           *Prism(RegularPolygon(16, radius * 0.9f), height * 0.85f, height, color * vec4(1.08f, 1.08f, 1.08f, 1.0f)));
     return Finish(m, "play button top");
 }
 

@@ -8,10 +8,10 @@ namespace art {
 
 // The looks of the three difficulties: easy, medium, hard.
 struct DifficultyLook {
-    vec4 face;     // the cylinder's side and the backdrop's near hills
-    vec4 sky;      // the backdrop's sky
-    vec4 far;      // the backdrop's far hills
-    vec4 ground;   // the backdrop's ground
+    vec4 face;    // the cylinder's side and the backdrop's near hills
+    vec4 sky;     // the backdrop's sky
+    vec4 far;     // the backdrop's far hills
+    vec4 ground;  // the backdrop's ground
 };
 const DifficultyLook& Look(int difficulty);
 

@@ -33,7 +33,8 @@ MeshPtr MakeTower() {
     for (int k = 0; k < 8; k += 2) {
         const float a = engine::math::kPi * (0.5f + 0.25f * static_cast<float>(k));
         const vec3 at(apothem * std::cos(a), 0.3f, apothem * std::sin(a));
-        Append(*m, *Box(vec3(0.07f, 0.03f, 0.03f), Tint(0.9f)), at, engine::math::Euler(0.0f, -engine::math::kRad2Deg * a + 90.0f, 0.0f));
+        Append(*m, *Box(vec3(0.07f, 0.03f, 0.03f), Tint(0.9f)), at,
+               engine::math::Euler(0.0f, -engine::math::kRad2Deg * a + 90.0f, 0.0f));
     }
     // The door and two arrow slits towards the camera's side, one slit on each flank.
     const float wall = 0.134f * std::cos(engine::math::kPi / 8.0f);
@@ -43,8 +44,8 @@ MeshPtr MakeTower() {
         Append(*m, *Box(vec3(0.012f, 0.04f, 0.014f), Tint(0.22f)), vec3(side * (wall - 0.002f), 0.18f, 0.0f));
     // The pennant flies to the right of its pole.
     Append(*m, *Cylinder(0.008f, 0.28f, 0.52f, 6, Tint(0.45f)), vec3(0.0f, 0.0f, 0.02f));
-    const auto pennant = Loft({{0.045f, 0.005f}, {0.045f, -0.005f}, {-0.045f, -0.005f}, {-0.045f, 0.005f}}, {R(0.0f, 1.0f), R(0.14f, 0.0f)},
-                              Tint(kFullColour));
+    const auto pennant = Loft({{0.045f, 0.005f}, {0.045f, -0.005f}, {-0.045f, -0.005f}, {-0.045f, 0.005f}},
+                              {R(0.0f, 1.0f), R(0.14f, 0.0f)}, Tint(kFullColour));
     Append(*m, *pennant, vec3(0.004f, 0.47f, 0.02f), engine::math::Euler(0.0f, 0.0f, -90.0f));
     return Finish(m, "outpost tower");
 }

@@ -18,7 +18,8 @@ MeshPtr Finish(MeshPtr m) {
 
 void Face(engine::Mesh& m, std::vector<vec3> corners, vec4 color, vec3 outward) {
     vec3 n(0.0f);
-    for (size_t k = 1; k + 1 < corners.size(); ++k) n += glm::cross(corners[k] - corners[0], corners[k + 1] - corners[0]);
+    for (size_t k = 1; k + 1 < corners.size(); ++k)
+        n += glm::cross(corners[k] - corners[0], corners[k + 1] - corners[0]);
     if (glm::dot(n, n) < 1e-14f) return;
     if (glm::dot(n, outward) < 0.0f) {
         std::reverse(corners.begin(), corners.end());
@@ -107,8 +108,10 @@ MeshPtr Capsule(float radius, float height, int sides, int rings, vec4 color) {
             const vec3 a = at(row, s), b = at(row, s + 1), c = at(row + 1, s + 1), d = at(row + 1, s);
             std::vector<vec3> quad{a, d, c, b};
             // Degenerate quads at the poles become triangles.
-            if (rows[row].second < 1e-5f) quad = {a, d, c};
-            else if (rows[row + 1].second < 1e-5f) quad = {a, d, b};
+            if (rows[row].second < 1e-5f)
+                quad = {a, d, c};
+            else if (rows[row + 1].second < 1e-5f)
+                quad = {a, d, b};
             const vec3 centre = (a + c) * 0.5f;
             Face(*m, quad, color, centre - vec3(0, centre.y > 0 ? half : -half, 0));
         }

@@ -80,7 +80,8 @@ std::shared_ptr<engine::AudioClip> Music() {
         const float at = bar * 4 * beat;
         notes.push_back({at, 4 * beat, Semitone(130.81f, chords[bar][0]), 0.16f});
         for (int k = 0; k < 4; ++k)
-            notes.push_back({at + k * beat, beat * 1.2f, Semitone(261.63f, chords[bar][k % 3] + (k == 3 ? 12 : 0)), 0.08f});
+            notes.push_back(
+                {at + k * beat, beat * 1.2f, Semitone(261.63f, chords[bar][k % 3] + (k == 3 ? 12 : 0)), 0.08f});
     }
     return engine::AudioClip::Create("music", kRate, 1, Render(notes, 16 * beat));
 }

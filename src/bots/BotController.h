@@ -26,7 +26,7 @@ public:
     PlayScene::GameManager* gM = nullptr;
     PlayScene::AllianceGroup* _botAlliance = nullptr;  // the parent group; outlives the piece
     float _evalProgress = 0.0f;
-    PlayScene::Piece* _p = nullptr;                     // on this object
+    PlayScene::Piece* _p = nullptr;  // on this object
     engine::Ref<PlayScene::Outpost> _targetOutpost;
 
     // Time between decisions; each variant keeps its own value and default.

@@ -14,10 +14,17 @@ void DifficultyBots::AddBot(engine::GameObject& piece, float evalCooldown) const
         return;
     }
     switch (Global::StaticInformation::difficulty) {
-        case 0: piece.AddComponent<EasyBot>(); break;
-        case 1: piece.AddComponent<BotController>(); break;
-        case 2: piece.AddComponent<HardBot>(); break;
-        default: break;
+        case 0:
+            piece.AddComponent<EasyBot>();
+            break;
+        case 1:
+            piece.AddComponent<BotController>();
+            break;
+        case 2:
+            piece.AddComponent<HardBot>();
+            break;
+        default:
+            break;
     }
 }
 

@@ -58,11 +58,18 @@ void AndroidInput::LateUpdate() {
         // A finger on the HUD stays off the board, except while the board is being dragged.
         if (!(IsPointerOverUIObject() && mode != MoveCamMode)) {
             switch (engine::Input::GetTouch(0).phase) {
-                case engine::TouchPhase::Began: HandleMouseDown(); break;
+                case engine::TouchPhase::Began:
+                    HandleMouseDown();
+                    break;
                 case engine::TouchPhase::Moved:
-                case engine::TouchPhase::Stationary: HandleClickedMouse(); break;
-                case engine::TouchPhase::Ended: HandleMouseUp(); break;
-                case engine::TouchPhase::Canceled: break;
+                case engine::TouchPhase::Stationary:
+                    HandleClickedMouse();
+                    break;
+                case engine::TouchPhase::Ended:
+                    HandleMouseUp();
+                    break;
+                case engine::TouchPhase::Canceled:
+                    break;
             }
             _zoomedBefore = false;
         }

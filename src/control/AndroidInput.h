@@ -26,11 +26,11 @@ public:
     static constexpr float BoardTapDelay = 0.3f;
 
     // Run-time state.
-    engine::vec2 _firstTouchPrevPos{0.0f};        // touch 0 at the previous two-finger frame
-    engine::vec2 _secondTouchPrevPos{0.0f};       // touch 1 at the previous two-finger frame
-    engine::vec3 _firstTouchWorldPrevPos{0.0f};   // board point under touch 0 at the previous one-finger event
-    engine::vec3 _orgWorldPos1{0.0f};             // board point under touch 1 when it began
-    float _touchDeltaTime = 0.0f;                 // seconds since the last touch began, up to the limit
+    engine::vec2 _firstTouchPrevPos{0.0f};       // touch 0 at the previous two-finger frame
+    engine::vec2 _secondTouchPrevPos{0.0f};      // touch 1 at the previous two-finger frame
+    engine::vec3 _firstTouchWorldPrevPos{0.0f};  // board point under touch 0 at the previous one-finger event
+    engine::vec3 _orgWorldPos1{0.0f};            // board point under touch 1 when it began
+    float _touchDeltaTime = 0.0f;                // seconds since the last touch began, up to the limit
     float _touchesPrevPosDifference = 0.0f;
     float _touchesCurPosDifference = 0.0f;
     float _zoomModifier = 0.0f;

@@ -125,8 +125,8 @@ void CameraController::ZoomCameraToward(float delta, const engine::vec2& screen)
 
 std::array<engine::vec3, 4> CameraController::ViewCorners() const {
     const engine::vec2 s = engine::Input::screenSize();
-    return {ScreenWorldPosition(engine::vec2(0.0f)), ScreenWorldPosition(engine::vec2(s.x, 0.0f)), ScreenWorldPosition(s),
-            ScreenWorldPosition(engine::vec2(0.0f, s.y))};
+    return {ScreenWorldPosition(engine::vec2(0.0f)), ScreenWorldPosition(engine::vec2(s.x, 0.0f)),
+            ScreenWorldPosition(s), ScreenWorldPosition(engine::vec2(0.0f, s.y))};
 }
 
 engine::vec3 CameraController::ScreenWorldPosition(const engine::vec2& screen) const {
@@ -138,7 +138,9 @@ engine::vec3 CameraController::ScreenWorldPosition(const engine::vec2& screen) c
     return engine::vec3(0.0f);
 }
 
-engine::vec3 CameraController::MouseWorldPosition() const { return ScreenWorldPosition(engine::Input::mousePosition()); }
+engine::vec3 CameraController::MouseWorldPosition() const {
+    return ScreenWorldPosition(engine::Input::mousePosition());
+}
 
 engine::vec3 CameraController::TouchWorldPosition(int num) const {
     if (num < 0 || num >= engine::Input::touchCount()) return engine::vec3(0.0f);

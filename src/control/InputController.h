@@ -41,9 +41,9 @@ public:
     static constexpr const char* ZoomMode = "zoom";
 
     std::string mode = DefaultMode;
-    bool movedSincePressed = false;    // touch only
-    engine::vec3 orgMousePos{0.0f};    // pointer pixel (z = 0) at the press that began the click or drag
-    engine::vec3 orgWorldPos{0.0f};    // board point under the pointer at that press
+    bool movedSincePressed = false;         // touch only
+    engine::vec3 orgMousePos{0.0f};         // pointer pixel (z = 0) at the press that began the click or drag
+    engine::vec3 orgWorldPos{0.0f};         // board point under the pointer at that press
     engine::Ref<engine::GameObject> trail;  // the live trail effect of a drawn trail (touch only)
 
     // Written once by the factory.

@@ -182,7 +182,8 @@ bool PcInputController::OrderTo(engine::GameObject& object, const engine::vec3& 
         for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetAttackEvent(piece);
     } else if (object.layer == gm->GetGameBoardLayer() || object.layer == gm->GetOutpostLayer()) {
         // An outpost is ordered to as a plain board point.
-        for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetMoveEvent(PlayScene::MapPosition(point));
+        for (PlayScene::Piece* selected : group->GetAllSelected())
+            selected->SetMoveEvent(PlayScene::MapPosition(point));
     } else {
         return false;
     }

@@ -88,9 +88,9 @@ TextInformation RecordText(engine::GameObject* go) {
 engine::GameObject* MainCanvasController::CloneOverlay(const engine::Prefab& overlayTemplate, bool atOrigin) {
     engine::Transform* parent = uiSpawnElementsParent.get();
     if (!parent) throw engine::Error("MainCanvasController has no overlay parent");
-    engine::GameObject* go = atOrigin
-                                 ? engine::Instantiate(overlayTemplate, engine::vec3(0.0f), engine::quat(1, 0, 0, 0), parent)
-                                 : engine::Instantiate(overlayTemplate, parent);
+    engine::GameObject* go =
+        atOrigin ? engine::Instantiate(overlayTemplate, engine::vec3(0.0f), engine::quat(1, 0, 0, 0), parent)
+                 : engine::Instantiate(overlayTemplate, parent);
     if (!go) throw engine::Error("overlay template \"" + overlayTemplate.name + "\" built nothing");
     return go;
 }

@@ -33,13 +33,13 @@ public:
     static constexpr float SilenceDb = -80.0f;
 
     // Authored.
-    engine::Ref<engine::Toggle> deselectButtonToggle;  // may be absent
+    engine::Ref<engine::Toggle> deselectButtonToggle;   // may be absent
     engine::Ref<engine::RectTransform> deselectButton;  // may be absent
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<engine::Slider> effectsSlider;
     engine::Ref<engine::RectTransform> leftRightToggleImage;
     engine::Ref<engine::GameObject> window;  // what Escape shows and hides; may be absent
-    bool escapeToggles = true;  // false where the screen's own keys open and close its panels
+    bool escapeToggles = true;               // false where the screen's own keys open and close its panels
 
     void SetMusicVolume(float volume);
     void MuteMusic();

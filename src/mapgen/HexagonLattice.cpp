@@ -14,7 +14,11 @@ engine::vec3 CellCentre(const BoardLayout::Cell& cell) {
 }
 
 std::array<BoardLayout::Cell, 6> Neighbours(const BoardLayout::Cell& c) {
-    return {{{c.i + 1, c.j}, {c.i - 1, c.j}, {c.i - 1, c.j + 1}, {c.i + 1, c.j - 1}, {c.i - 2, c.j + 1},
+    return {{{c.i + 1, c.j},
+             {c.i - 1, c.j},
+             {c.i - 1, c.j + 1},
+             {c.i + 1, c.j - 1},
+             {c.i - 2, c.j + 1},
              {c.i + 2, c.j - 1}}};
 }
 

@@ -14,7 +14,12 @@ extern const engine::vec3 E2;
 
 // The outposts cycle through these six sectors, in this order.
 inline constexpr std::array<BoardLayout::Sector, 6> Sectors{{
-    {0.0f, 60.0f}, {60.0f, 120.0f}, {120.0f, 180.0f}, {-60.0f, 0.0f}, {-120.0f, -60.0f}, {-180.0f, -120.0f},
+    {0.0f, 60.0f},
+    {60.0f, 120.0f},
+    {120.0f, 180.0f},
+    {-60.0f, 0.0f},
+    {-120.0f, -60.0f},
+    {-180.0f, -120.0f},
 }};
 
 // Lattice indices are drawn in -Span / 2 .. Span / 2.

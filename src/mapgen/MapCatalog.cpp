@@ -25,7 +25,8 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
     const auto list = file.root()["maps"].Elements(1, 100);
     for (size_t k = 0; k < list.size(); ++k) {
         const auto& m = list[k];
-        m.Only({"scene", "name", "layout", "boardRadius", "bases", "outposts", "aroundCenter", "camera", "cameraBounds"});
+        m.Only(
+            {"scene", "name", "layout", "boardRadius", "bases", "outposts", "aroundCenter", "camera", "cameraBounds"});
         MapInfo info;
         info.scene = m["scene"].String();
         // Map numbers follow the carousel order; a map still being made may leave a gap.
@@ -33,7 +34,8 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
         if (info.scene.rfind("Map", 0) != 0 || info.scene.size() < 4 || info.scene.size() > 6 ||
             info.scene.find_first_not_of("0123456789", 3) != std::string::npos ||
             (info.number = std::stoi(info.scene.substr(3))) <= previous)
-            m["scene"].Fail("must be \"Map\" and a number above " + std::to_string(previous) + ", is \"" + info.scene + "\"");
+            m["scene"].Fail("must be \"Map\" and a number above " + std::to_string(previous) + ", is \"" + info.scene +
+                            "\"");
         info.layout = Layout(m["layout"]);
         const int n = AllianceCount(info.layout);
         info.name = m["name"].NonEmptyString(40);
@@ -58,9 +60,9 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
         info.aroundCenter = m["aroundCenter"].Bool();
         info.outposts = m["outposts"].Int(1, 60);
         if (const int room = OutpostCapacity::Count(info, info.outposts); room < info.outposts)
-            m["outposts"].Fail("the " + m["layout"].String() + " board" + (info.aroundCenter ? " around its centre" : "") +
-                               " holds at most " + std::to_string(room) + " outposts, asks for " +
-                               std::to_string(info.outposts));
+            m["outposts"].Fail("the " + m["layout"].String() + " board" +
+                               (info.aroundCenter ? " around its centre" : "") + " holds at most " +
+                               std::to_string(room) + " outposts, asks for " + std::to_string(info.outposts));
         const auto cam = m["camera"];
         cam.Only({"offset", "rotation", "orthographicSize"});
         info.cameraOffset = Vec3(cam["offset"]);
@@ -80,9 +82,12 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
 
 int AllianceCount(BoardShape layout) {
     switch (layout) {
-        case BoardShape::Hexagon: return 6;
-        case BoardShape::Square: return 4;
-        case BoardShape::Triangle: return 3;
+        case BoardShape::Hexagon:
+            return 6;
+        case BoardShape::Square:
+            return 4;
+        case BoardShape::Triangle:
+            return 3;
     }
     return 0;
 }

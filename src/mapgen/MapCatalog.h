@@ -16,14 +16,14 @@ struct MapInfo {
     int number = 0;    // the map number: the scene is "Map<number>"
     std::string name;  // display name; holds the digit of its alliance count
     BoardShape layout = BoardShape::Hexagon;
-    float boardRadius = 8.0f;           // centre to corner of the board's outline
-    std::vector<engine::vec3> bases;    // one per alliance, in colour order, at y = 0
+    float boardRadius = 8.0f;         // centre to corner of the board's outline
+    std::vector<engine::vec3> bases;  // one per alliance, in colour order, at y = 0
     int outposts = 20;
     bool aroundCenter = false;
     engine::vec3 cameraOffset{0.0f};    // camera position relative to the player's base
     engine::vec3 cameraRotation{0.0f};  // Euler angles in degrees
     float orthographicSize = 4.0f;
-    engine::vec3 boundsMin{0.0f};       // the box the camera stays in
+    engine::vec3 boundsMin{0.0f};  // the box the camera stays in
     engine::vec3 boundsMax{0.0f};
 
     int alliances() const { return static_cast<int>(bases.size()); }

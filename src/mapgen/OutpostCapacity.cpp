@@ -21,9 +21,12 @@ int Sides(BoardShape shape) { return AllianceCount(shape); }
 // The angle of the outline's first corner, as the board is drawn.
 float FirstCorner(BoardShape shape) {
     switch (shape) {
-        case BoardShape::Hexagon: return 30.0f;
-        case BoardShape::Square: return 45.0f;
-        case BoardShape::Triangle: return 90.0f;
+        case BoardShape::Hexagon:
+            return 30.0f;
+        case BoardShape::Square:
+            return 45.0f;
+        case BoardShape::Triangle:
+            return 90.0f;
     }
     return 0.0f;
 }
@@ -70,7 +73,8 @@ std::vector<Candidate> Candidates(const MapInfo& map) {
                     if (keep(p, BoardLayout::OutwardTestPoint(p, 0.1f, 0.0f), BoardLayout::HorizontalAngle(p)))
                         cells.push_back({i, j});
                 }
-            Link(all, [&](size_t a, size_t b) { return HexagonLattice::HasNeighbor(std::span(&cells[a], 1), cells[b]); });
+            Link(all,
+                 [&](size_t a, size_t b) { return HexagonLattice::HasNeighbor(std::span(&cells[a], 1), cells[b]); });
             break;
         }
         case BoardShape::Square: {
@@ -91,7 +95,8 @@ std::vector<Candidate> Candidates(const MapInfo& map) {
                     if (keep(p, BoardLayout::OutwardTestPoint(p, 0.1f, 0.0f), TriangleLattice::FullTurnAngle(p)))
                         cells.push_back({i, j});
                 }
-            Link(all, [&](size_t a, size_t b) { return TriangleLattice::HasNeighbor(std::span(&cells[a], 1), cells[b]); });
+            Link(all,
+                 [&](size_t a, size_t b) { return TriangleLattice::HasNeighbor(std::span(&cells[a], 1), cells[b]); });
             break;
         }
     }
@@ -100,9 +105,12 @@ std::vector<Candidate> Candidates(const MapInfo& map) {
 
 std::span<const BoardLayout::Sector> SectorsOf(BoardShape shape) {
     switch (shape) {
-        case BoardShape::Hexagon: return HexagonLattice::Sectors;
-        case BoardShape::Square: return SquareGrid::Sectors;
-        case BoardShape::Triangle: return TriangleLattice::Sectors;
+        case BoardShape::Hexagon:
+            return HexagonLattice::Sectors;
+        case BoardShape::Square:
+            return SquareGrid::Sectors;
+        case BoardShape::Triangle:
+            return TriangleLattice::Sectors;
     }
     return {};
 }
@@ -114,7 +122,8 @@ bool OnBoard(const MapInfo& map, const engine::vec3& p, float margin) {
     const float apothem = map.boardRadius * std::cos(kPi / static_cast<float>(n));
     for (int k = 0; k < n; ++k) {
         // The outward normal of edge k, in the outline's own turn (from +x towards -z).
-        const float a = (FirstCorner(map.layout) + 360.0f * (static_cast<float>(k) + 0.5f) / static_cast<float>(n)) * kPi / 180.0f;
+        const float a =
+            (FirstCorner(map.layout) + 360.0f * (static_cast<float>(k) + 0.5f) / static_cast<float>(n)) * kPi / 180.0f;
         if (p.x * std::cos(a) - p.z * std::sin(a) > apothem - margin) return false;
     }
     return true;

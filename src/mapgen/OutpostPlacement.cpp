@@ -20,7 +20,8 @@ const std::string& MapName(const engine::Component& generator) { return generato
 
 }  // namespace
 
-engine::MeshCollider& BoardCollider(const engine::Component& generator, GameManager* gM, engine::GameObject* boardObject) {
+engine::MeshCollider& BoardCollider(const engine::Component& generator, GameManager* gM,
+                                    engine::GameObject* boardObject) {
     if (!gM) throw engine::Error(MapName(generator) + ": the board generator has no GameManager");
     engine::MeshCollider* collider = boardObject ? boardObject->GetComponent<engine::MeshCollider>() : nullptr;
     if (!collider) throw engine::Error(MapName(generator) + ": the board object carries no mesh collider");
@@ -63,8 +64,9 @@ Outpost& Clone(engine::Component& generator, GameManager& gM, const engine::vec3
 }
 
 void GiveUp(const engine::Component& generator, int32_t wanted, size_t placed, int64_t tries) {
-    throw engine::Error(MapName(generator) + ": the board cannot hold " + std::to_string(wanted) + " outposts; placed " +
-                        std::to_string(placed) + " before giving up after " + std::to_string(tries) + " tries");
+    throw engine::Error(MapName(generator) + ": the board cannot hold " + std::to_string(wanted) +
+                        " outposts; placed " + std::to_string(placed) + " before giving up after " +
+                        std::to_string(tries) + " tries");
 }
 
 }  // namespace PlayScene::OutpostPlacement

@@ -21,7 +21,8 @@ class Outpost;
 namespace PlayScene::OutpostPlacement {
 
 // The board's mesh collider, after checking that the generator has its match manager and its board.
-engine::MeshCollider& BoardCollider(const engine::Component& generator, GameManager* gM, engine::GameObject* boardObject);
+engine::MeshCollider& BoardCollider(const engine::Component& generator, GameManager* gM,
+                                    engine::GameObject* boardObject);
 
 // The base positions of the groups of the first `count` colours, in colour order.
 std::vector<engine::vec3> BasePositions(const engine::Component& generator, const GameManager& gM, int count);
@@ -38,7 +39,8 @@ Outpost& Clone(engine::Component& generator, GameManager& gM, const engine::vec3
 // Makes tries until `wanted` outposts stand: `attempt` draws one candidate and returns whether it placed it.
 // A board on which `maxTries` tries in a row place nothing ends with GiveUp instead of drawing for ever.
 template <class Placed, class Attempt>
-void PlaceUntil(const engine::Component& generator, int32_t wanted, int64_t maxTries, Placed&& placed, Attempt&& attempt) {
+void PlaceUntil(const engine::Component& generator, int32_t wanted, int64_t maxTries, Placed&& placed,
+                Attempt&& attempt) {
     int64_t triesSincePlacement = 0;
     while (static_cast<int32_t>(placed()) < wanted) {
         if (triesSincePlacement == maxTries) GiveUp(generator, wanted, placed(), maxTries);

@@ -10,7 +10,10 @@ namespace PlayScene::SquareGrid {
 
 // The outposts cycle through the four quadrants, in this order.
 inline constexpr std::array<BoardLayout::Sector, 4> Sectors{{
-    {0.0f, 90.0f}, {90.0f, 180.0f}, {-90.0f, 0.0f}, {-180.0f, -90.0f},
+    {0.0f, 90.0f},
+    {90.0f, 180.0f},
+    {-90.0f, 0.0f},
+    {-180.0f, -90.0f},
 }};
 
 // The centre of the unit cell holding q, at height 0: (floor(x) + 0.5, 0, floor(z) + 0.5).

@@ -51,7 +51,8 @@ void AllianceGroup::SetUpGroup() {
 void AllianceGroup::Start() {
     SetUpGroup();
     for (int i = 0; i < kFirstPieces; ++i) SpawnPiece(-1.0f);
-    InvokeRepeating("RandomVariateSpawn", [this] { RandomVariateSpawn(); }, 1.0f, 1.0f);
+    InvokeRepeating(
+        "RandomVariateSpawn", [this] { RandomVariateSpawn(); }, 1.0f, 1.0f);
 }
 
 void AllianceGroup::Update() {
@@ -67,8 +68,8 @@ bool AllianceGroup::IsOverBase(const engine::vec3& position) const {
     const engine::MeshCollider* collider = _baseCollider.get();
     if (!collider) return false;
     engine::RaycastHit hit;
-    return collider->Raycast(engine::Ray(position + engine::vec3(0.0f, kRayHeight, 0.0f), engine::vec3(0, -1, 0)),
-                             hit, kRayLength);
+    return collider->Raycast(engine::Ray(position + engine::vec3(0.0f, kRayHeight, 0.0f), engine::vec3(0, -1, 0)), hit,
+                             kRayLength);
 }
 
 void AllianceGroup::RandomVariateSpawn() {
@@ -140,7 +141,8 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
 
     // Facing the middle of the board.
     const engine::vec3 look = -candidate;
-    const engine::quat rotation = glm::length(look) > 0.0f ? engine::math::LookRotation(look) : engine::quat(1, 0, 0, 0);
+    const engine::quat rotation =
+        glm::length(look) > 0.0f ? engine::math::LookRotation(look) : engine::quat(1, 0, 0, 0);
     engine::GameObject* object = engine::Instantiate(pieceTemplate, candidate, rotation, &transform());
     Piece* piece = object ? object->GetComponent<Piece>() : nullptr;
     if (!piece) throw engine::Error(ToString() + ": the piece template carries no Piece");

@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::GameObject> base;            // spawn centre; carries the base's mesh collider
     std::shared_ptr<engine::Material> baseMaterial;  // its colour is the alliance colour
     std::shared_ptr<engine::Material> outpostMaterial;
-    engine::Prefab pieceTemplate;                    // a Piece template; replaced by the match manager
+    engine::Prefab pieceTemplate;  // a Piece template; replaced by the match manager
     engine::Ref<GameManager> gM;
     std::shared_ptr<const IBotFactory> botFactory;  // makes the bots of computer-controlled pieces
     bool BotControlled = false;

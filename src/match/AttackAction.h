@@ -18,8 +18,8 @@ public:
     // Sends the attacker walking at the target.
     AttackAction(Piece* attacker, Piece* target);
 
-    Piece* piece;                     // the attacker; owns this action
-    engine::Ref<Piece> TargetPiece;   // reads null once the target's object is gone
+    Piece* piece;                    // the attacker; owns this action
+    engine::Ref<Piece> TargetPiece;  // reads null once the target's object is gone
 
     // One fixed step of the attack; the attacker calls it only while the target lives.
     void Advance();

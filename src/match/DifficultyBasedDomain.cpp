@@ -10,10 +10,17 @@ void DifficultyBasedDomain::Start() {
     engine::MeshRenderer* renderer = _meshRenderer.get();
     if (!renderer) return;
     switch (Global::StaticInformation::difficulty) {
-        case 0: renderer->SetMaterial(domainEasy); break;
-        case 1: renderer->SetMaterial(domainMedium); break;
-        case 2: renderer->SetMaterial(domainHard); break;
-        default: break;  // keeps the authored material
+        case 0:
+            renderer->SetMaterial(domainEasy);
+            break;
+        case 1:
+            renderer->SetMaterial(domainMedium);
+            break;
+        case 2:
+            renderer->SetMaterial(domainHard);
+            break;
+        default:
+            break;  // keeps the authored material
     }
 }
 

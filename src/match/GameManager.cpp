@@ -33,7 +33,8 @@ void GameManager::Awake() {
     _enemyLayer = engine::LayerMask::NameToLayer("EnemyPieces");
 
     _playerPieces = GetGroup(playerAlliance);
-    if (!_playerPieces) throw engine::Error("There is no AllianceGroup for the player's alliance " + NameOf(playerAlliance));
+    if (!_playerPieces)
+        throw engine::Error("There is no AllianceGroup for the player's alliance " + NameOf(playerAlliance));
 
     // Skins: the player wears the equipped one, every other alliance a random owned one. Small test
     // scenes without a catalogue keep the groups' authored templates.
@@ -43,7 +44,8 @@ void GameManager::Awake() {
         for (AllianceGroup* group : allianceGroups) {
             if (!group || group->alliance == playerAlliance) continue;
             if (owned.empty()) throw engine::Error("No owned skin to dress the other alliances in");
-            group->SetPieceTemplate(owned[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(owned.size())))]);
+            group->SetPieceTemplate(
+                owned[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(owned.size())))]);
         }
     }
 

@@ -56,8 +56,8 @@ void Outpost::Update() {
 
     GameManager* gm = gM.get();
     const Piece* first = present.empty() ? nullptr : present.front();
-    const bool same = std::all_of(present.begin(), present.end(),
-                                  [&](const Piece* p) { return p->alliance == first->alliance; });
+    const bool same =
+        std::all_of(present.begin(), present.end(), [&](const Piece* p) { return p->alliance == first->alliance; });
     const bool foreign = first && first->alliance != outpostAlliance;
 
     if (same && foreign) {

@@ -39,7 +39,7 @@ public:
     float maxHealth = 100.0f;
     engine::Ref<engine::MeshRenderer> meshRenderer;  // the body
     float attackDamage = 20.0f;
-    engine::Ref<engine::AudioSource> hitEffect;      // found on the first frame
+    engine::Ref<engine::AudioSource> hitEffect;  // found on the first frame
     std::shared_ptr<CharacterMaterialDatabase> characterMaterialDatabase;
     engine::Ref<engine::NavAgent> agent;
 

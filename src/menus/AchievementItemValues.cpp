@@ -29,7 +29,8 @@ void AchievementItemValues::SetSliderValues(int32_t value, int32_t maxValue) {
         // No progress shows no fill at all, not a sliver of its edge.
         if (auto* fill = s->fillRect.get()) fill->gameObject().SetActive(s->normalizedValue() > 0.0f);
     }
-    if (auto* t = sliderText.get()) t->text = std::to_string(std::min(value, maxValue)) + "/" + std::to_string(maxValue);
+    if (auto* t = sliderText.get())
+        t->text = std::to_string(std::min(value, maxValue)) + "/" + std::to_string(maxValue);
 }
 
 void AchievementItemValues::LockClaimButton() {

@@ -57,7 +57,9 @@ void AchievementsManager::RebuildList() {
     for (const AchievementItem& item : database->items) {
         engine::GameObject* object = engine::Instantiate(itemTemplate, &transform());
         auto* row = object ? object->GetComponent<AchievementItemValues>() : nullptr;
-        if (!row) throw engine::Error("the achievements row template \"" + itemTemplate.name + "\" has no AchievementItemValues");
+        if (!row)
+            throw engine::Error("the achievements row template \"" + itemTemplate.name +
+                                "\" has no AchievementItemValues");
         row->SetReward(item.reward);
         row->SetTitle(item.title);
         const bool claimed = PlayerPrefsManager::IsAchievementClaimed(item.code);

@@ -56,11 +56,13 @@ engine::Routine Backgrounds::LerpRotation(engine::vec3 delta) {
     if (engine::Text* info = difficultyInfo.get()) info->text = _difficultyInfoDict[_currentDifficulty];
 }
 
-engine::Routine Backgrounds::ChangeVolumeWeight(engine::Ref<engine::PostProcessVolume> volume, float start, float target) {
+engine::Routine Backgrounds::ChangeVolumeWeight(engine::Ref<engine::PostProcessVolume> volume, float start,
+                                                float target) {
     float t = 0.0f;
     for (;;) {
         t += engine::Time::deltaTime();
-        if (engine::PostProcessVolume* v = volume.get()) v->weight = glm::mix(start, target, glm::clamp(t / TurnSeconds, 0.0f, 1.0f));
+        if (engine::PostProcessVolume* v = volume.get())
+            v->weight = glm::mix(start, target, glm::clamp(t / TurnSeconds, 0.0f, 1.0f));
         co_await engine::NextFrame{};
         if (t >= TurnSeconds) {
             if (engine::PostProcessVolume* v = volume.get()) v->weight = target;

@@ -35,7 +35,8 @@ void MapSelectInput::Update() {
             _fingerDown = touch.position;
             CheckSwipe();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

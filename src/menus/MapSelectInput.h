@@ -6,7 +6,7 @@
 namespace engine {
 class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace MapSelect {
 

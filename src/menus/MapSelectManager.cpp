@@ -29,10 +29,14 @@ const PanelShape* ShapeFor(int32_t alliances) {
     static const PanelShape four{{4.3f, 2.3f, 0.2f}, {300.0f, 160.0f}, true, false, false};
     static const PanelShape six{{6.4f, 2.3f, 0.2f}, {455.0f, 160.0f}, true, true, true};
     switch (alliances) {
-        case 3: return &three;
-        case 4: return &four;
-        case 6: return &six;
-        default: return nullptr;
+        case 3:
+            return &three;
+        case 4:
+            return &four;
+        case 6:
+            return &six;
+        default:
+            return nullptr;
     }
 }
 

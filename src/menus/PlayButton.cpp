@@ -15,8 +15,10 @@ void PlayButton::Start() { _clicked = false; }
 void PlayButton::OnPointerDown() {
     if (engine::GameObject* skins = skinCanvas.get(); skins && skins->activeInHierarchy()) return;
     if (engine::GameObject* before = playbuttonBefore.get()) {
-        if (engine::Transform* image = before->transform().Find("top/playButtonImg")) image->gameObject().SetActive(false);
-        for (engine::MeshRenderer* r : before->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(false);
+        if (engine::Transform* image = before->transform().Find("top/playButtonImg"))
+            image->gameObject().SetActive(false);
+        for (engine::MeshRenderer* r : before->GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->SetEnabled(false);
     }
     if (engine::GameObject* after = playbuttonAfter.get()) after->SetActive(true);
     _clicked = true;

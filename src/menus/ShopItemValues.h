@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::Text> name;
     engine::Ref<engine::Text> price;
     engine::Ref<engine::Button> buyButton;
-    engine::Ref<engine::Button> equipButton;  // with a text label inside
+    engine::Ref<engine::Button> equipButton;     // with a text label inside
     engine::Ref<engine::GameObject> focusFrame;  // shown while the keys point at the row
 
     static constexpr const char* kUse = "USE";

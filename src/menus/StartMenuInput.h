@@ -19,8 +19,8 @@ namespace Start {
 // the last frame), Escape rests too. The focus frame shows once the keys have been used.
 class StartMenuInput : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::Button>> buttons;  // in focus order
-    std::vector<engine::Ref<engine::GameObject>> panels;  // the later ones lie on top
+    std::vector<engine::Ref<engine::Button>> buttons;             // in focus order
+    std::vector<engine::Ref<engine::GameObject>> panels;          // the later ones lie on top
     std::vector<engine::Ref<engine::GameObject>> panelsWithKeys;  // they close themselves on Escape
     engine::Ref<engine::RectTransform> focusFrame;
 

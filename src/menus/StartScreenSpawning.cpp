@@ -11,7 +11,8 @@ void StartScreenSpawning::Start() {
     // The match's set-up gave Red, the player's colour, no bots.
     BotControlled = true;
     if (!botFactory) return;
-    for (PlayScene::Piece* piece : _allPieces) botFactory->SetBotCooldown(piece->gameObject(), static_cast<float>(coolDown));
+    for (PlayScene::Piece* piece : _allPieces)
+        botFactory->SetBotCooldown(piece->gameObject(), static_cast<float>(coolDown));
 }
 
 void StartScreenSpawning::RandomVariateSpawn() {

@@ -19,7 +19,8 @@ std::string SecureAddress(const Global::JsonField& f) {
     const size_t hostEnd = rest.find_first_of("/?#");
     if (rest.substr(0, hostEnd).empty()) f.Fail("must name a host");
     for (unsigned char c : address)
-        if (c <= ' ' || c == 0x7f || c == '"' || c == '\\') f.Fail("must not hold spaces, quotes or control characters");
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\\')
+            f.Fail("must not hold spaces, quotes or control characters");
     return address;
 }
 

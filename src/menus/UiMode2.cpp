@@ -106,7 +106,8 @@ void UiMode2::CheckPlayerColor(engine::GameObject& map) {
 }
 
 void UiMode2::ColorPick(int32_t allianceIndex) {
-    const PlayScene::Alliance alliance = Global::StaticInformation::GetAllAlliances(6).at(static_cast<size_t>(allianceIndex));
+    const PlayScene::Alliance alliance =
+        Global::StaticInformation::GetAllAlliances(6).at(static_cast<size_t>(allianceIndex));
     Global::StaticInformation::playerColor = alliance;
     if (MapSelectManager* m = manager.get())
         if (PlayScene::Piece* figure = m->piece.get()) figure->SetAlliance(alliance);

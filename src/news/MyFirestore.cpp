@@ -33,8 +33,8 @@ std::vector<FirestoreResponse> MyFirestore::GetContent() {
 
 bool MyFirestore::TimeToUpdateData() const {
     const auto stored = engine::Calendar::ParseDayMonthYear(PlayerPrefsManager::GetNewsReceivedDate());
-    const auto received = stored ? *stored
-                                 : *engine::Calendar::ParseDayMonthYear(PlayerPrefsManager::DefaultNewsReceivedDate);
+    const auto received =
+        stored ? *stored : *engine::Calendar::ParseDayMonthYear(PlayerPrefsManager::DefaultNewsReceivedDate);
     // A stored day after today means the clock was set back since; waiting for that day would hide the
     // news for as long, so any day but today is due.
     return received != engine::Calendar::Today();

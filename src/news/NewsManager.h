@@ -21,7 +21,8 @@ namespace Start {
 class NewsManager : public engine::Component {
 public:
     static inline const std::string kLoadingText = "Loading news...";
-    static inline const std::string kFailureText = "The news could not be loaded. It is tried again on your next visit.";
+    static inline const std::string kFailureText =
+        "The news could not be loaded. It is tried again on your next visit.";
     static inline const std::string kEmptyText = "No news yet.";
 
     // Authored.

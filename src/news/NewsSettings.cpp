@@ -62,8 +62,7 @@ NewsSettings NewsSettings::FromJson(const Global::JsonField& root) {
     const Global::JsonField key = root["apiKey"];
     s.apiKey = key.String();
     if (!s.apiKey.empty() && (s.apiKey.size() != kApiKeyLength || !AllOf(s.apiKey, KeyChar)))
-        key.Fail("must be empty or " + std::to_string(kApiKeyLength) +
-                 " letters, digits, hyphens and underscores");
+        key.Fail("must be empty or " + std::to_string(kApiKeyLength) + " letters, digits, hyphens and underscores");
 
     s.connectTimeoutSeconds = root.Float("connectTimeoutSeconds", s.connectTimeoutSeconds, 0.1f, 120.0f);
     s.timeoutSeconds = root.Float("timeoutSeconds", s.timeoutSeconds, 0.1f, 300.0f);

@@ -56,7 +56,8 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
         // Every code is a key of the one preference store, beside the fixed keys and the skins' codes.
         const Global::JsonField code = entry["code"];
         item.code = code.NonEmptyString(32);
-        if (Global::PlayerPrefsManager::IsFixedKey(item.code)) code.Fail("\"" + item.code + "\" is a reserved preference key");
+        if (Global::PlayerPrefsManager::IsFixedKey(item.code))
+            code.Fail("\"" + item.code + "\" is a reserved preference key");
         if (skins.count(item.code)) code.Fail("\"" + item.code + "\" is the code of a skin");
         if (!codes.insert(item.code).second) code.Fail("\"" + item.code + "\" is used by an earlier item");
 
@@ -75,7 +76,8 @@ AchievementsDatabase AchievementsDatabase::FromJson(const Global::JsonField& roo
                         std::to_string(skinCount));
 
         item.mapNr = Index(entry, "mapNr", item.conditionCode == AchievementItem::kMapWin, context.mapCount);
-        item.difficulty = Index(entry, "difficulty", item.conditionCode == AchievementItem::kDifficultyWin, kDifficultyCount);
+        item.difficulty =
+            Index(entry, "difficulty", item.conditionCode == AchievementItem::kDifficultyWin, kDifficultyCount);
         db.items.push_back(std::move(item));
     }
     return db;

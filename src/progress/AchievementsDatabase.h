@@ -36,7 +36,8 @@ public:
     // Reads and checks a list. A bad file throws engine::Error naming the file and the field:
     // "data/achievements.json: items[3].mapNr: must be between 0 and 4, is 7". `source` names the file in
     // messages (the path as given when empty).
-    static AchievementsDatabase Load(const std::filesystem::path& path, const Context& context, std::string source = {});
+    static AchievementsDatabase Load(const std::filesystem::path& path, const Context& context,
+                                     std::string source = {});
     // Checks a parsed document.
     static AchievementsDatabase FromJson(const Global::JsonField& root, const Context& context);
 };

@@ -41,15 +41,23 @@ JsonField::JsonField(const nlohmann::json& value, std::string source, std::strin
 
 std::string JsonField::Describe(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a fractional number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unexpected value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a fractional number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unexpected value";
     }
 }
 
@@ -81,8 +89,7 @@ std::vector<JsonField> JsonField::Elements(size_t minSize, size_t maxSize) const
     if (size > maxSize) Fail("must hold at most " + Entries(maxSize) + ", holds " + std::to_string(size));
     std::vector<JsonField> out;
     out.reserve(size);
-    for (size_t i = 0; i < size; ++i)
-        out.emplace_back((*_value)[i], _source, _path + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < size; ++i) out.emplace_back((*_value)[i], _source, _path + "[" + std::to_string(i) + "]");
     return out;
 }
 
@@ -98,7 +105,8 @@ void JsonField::Only(std::initializer_list<const char*> known) const {
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
         std::string names;
         for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
-        JsonField(*_value, _source, _path.empty() ? key : _path + "." + key).Fail("is not a known field (known: " + names + ")");
+        JsonField(*_value, _source, _path.empty() ? key : _path + "." + key)
+            .Fail("is not a known field (known: " + names + ")");
     }
 }
 

@@ -208,8 +208,7 @@ void PlayerPrefsManager::UpdateMapWinCountPlusOne(int32_t i) {
 
 void PlayerPrefsManager::UpdateWinsPlusOne() {
     UpdateDifficultyWinCountPlusOne(StaticInformation::difficulty);
-    if (auto map = RewardDatabase::MapNumberOf(engine::SceneManager::activeSceneName()))
-        UpdateMapWinCountPlusOne(*map);
+    if (auto map = RewardDatabase::MapNumberOf(engine::SceneManager::activeSceneName())) UpdateMapWinCountPlusOne(*map);
 }
 
 bool PlayerPrefsManager::IsSkinBought(const std::string& code) { return Store().GetInt(code, 0) == 1; }

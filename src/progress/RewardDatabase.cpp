@@ -9,11 +9,7 @@ namespace Global {
 
 const std::map<int32_t, RewardDatabase::Row>& RewardDatabase::Rewards() {
     static const std::map<int32_t, Row> rewards{
-        {0, {20, 35, 50}},
-        {1, {35, 55, 75}},
-        {2, {35, 55, 75}},
-        {3, {15, 30, 45}},
-        {4, {15, 30, 45}},
+        {0, {20, 35, 50}}, {1, {35, 55, 75}}, {2, {35, 55, 75}}, {3, {15, 30, 45}}, {4, {15, 30, 45}},
     };
     return rewards;
 }

@@ -28,7 +28,8 @@ SaveNotice SaveNotice::Current() {
     const std::string reason = PlayerPrefsManager::lastSaveReason();
     if (!reason.empty()) {
         notice.kind = Kind::SaveFailed;
-        notice.text = "Your progress could not be saved: " + reason + ". The game goes on and saves again at the next chance (folder: " +
+        notice.text = "Your progress could not be saved: " + reason +
+                      ". The game goes on and saves again at the next chance (folder: " +
                       PlayerPrefsManager::path().parent_path().string() + ").";
         notice.button = "Try again";
         return notice;
@@ -37,12 +38,14 @@ SaveNotice SaveNotice::Current() {
     const engine::PrefsFile::LoadResult& load = PlayerPrefsManager::lastLoad();
     if (load.source == engine::PrefsFile::Source::Backup) {
         notice.kind = Kind::Restored;
-        notice.text = "Your saved progress could not be read, so it was restored from the backup; the last few "
-                      "changes may be missing." + KeptText(load);
+        notice.text =
+            "Your saved progress could not be read, so it was restored from the backup; the last few "
+            "changes may be missing." +
+            KeptText(load);
     } else if (load.source == engine::PrefsFile::Source::Damaged) {
         notice.kind = Kind::StartedFresh;
-        notice.text = "Your saved progress was damaged and no good copy was left, so the game starts afresh." +
-                      KeptText(load);
+        notice.text =
+            "Your saved progress was damaged and no good copy was left, so the game starts afresh." + KeptText(load);
     } else {
         return notice;
     }

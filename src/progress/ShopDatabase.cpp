@@ -34,7 +34,8 @@ ShopDatabase ShopDatabase::FromJson(const Global::JsonField& root) {
         entry.Only({"code", "name", "price", "figureStyle", "image", "maxHealth", "attackDamage"});
         ShopItem item;
         item.code = entry["code"].NonEmptyString(32);
-        if (Global::PlayerPrefsManager::IsFixedKey(item.code)) entry["code"].Fail("\"" + item.code + "\" is a reserved preference key");
+        if (Global::PlayerPrefsManager::IsFixedKey(item.code))
+            entry["code"].Fail("\"" + item.code + "\" is a reserved preference key");
         if (!codes.insert(item.code).second) entry["code"].Fail("\"" + item.code + "\" is used by an earlier item");
         item.name = entry["name"].NonEmptyString(64);
         if (item.code == defaultCode) {

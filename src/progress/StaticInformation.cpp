@@ -68,10 +68,17 @@ void StaticInformation::SetQuality(int32_t qualityIndex) {
     engine::AppServices::SetQualityLevel(qualityIndex);
     engine::AppServices::SetVSyncCount(0);
     switch (qualityIndex) {
-        case 0: engine::AppServices::SetTargetFrameRate(30); break;
-        case 1: engine::AppServices::SetTargetFrameRate(60); break;
-        case 2: engine::AppServices::SetTargetFrameRate(engine::AppServices::isAndroid() ? 60 : 300); break;
-        default: break;
+        case 0:
+            engine::AppServices::SetTargetFrameRate(30);
+            break;
+        case 1:
+            engine::AppServices::SetTargetFrameRate(60);
+            break;
+        case 2:
+            engine::AppServices::SetTargetFrameRate(engine::AppServices::isAndroid() ? 60 : 300);
+            break;
+        default:
+            break;
     }
 }
 

@@ -33,8 +33,8 @@ constexpr float kRowHeight = 62.0f;
 constexpr int kListOrder = 20;  // above the menu's own canvases
 
 // A panel button whose label is set in another size.
-engine::Button* SizedButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor, vec2 position,
-                       vec2 size, const std::string& label, float fontSize) {
+engine::Button* SizedButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor,
+                            vec2 position, vec2 size, const std::string& label, float fontSize) {
     auto* button = PanelButton(s, name, parent, anchor, position, size, label);
     button->GetComponentInChildren<engine::Text>(true)->fontSize = fontSize;
     return button;
@@ -77,14 +77,16 @@ engine::Prefab AchievementsPanelBuilder::RowTemplate() {
                 auto* t = &rect->transform();
                 auto* row = rect->gameObject().AddComponent<Start::AchievementItemValues>();
 
-                auto* title = Label(s, "Title", t, vec2(0.0f, 1.0f), vec2(12.0f, -6.0f), vec2(390.0f, 24.0f), "", 15.0f);
+                auto* title =
+                    Label(s, "Title", t, vec2(0.0f, 1.0f), vec2(12.0f, -6.0f), vec2(390.0f, 24.0f), "", 15.0f);
                 title->alignment = engine::TextAnchor::MiddleLeft;
                 title->wordWrap = false;
                 row->title = title;
 
                 auto* slider = ProgressBar(s, t);
                 row->slider = slider;
-                row->sliderText = Label(s, "Count", &slider->transform(), vec2(0.5f), vec2(0.0f), vec2(230.0f, 18.0f), "", 13.0f);
+                row->sliderText =
+                    Label(s, "Count", &slider->transform(), vec2(0.5f), vec2(0.0f), vec2(230.0f, 18.0f), "", 13.0f);
 
                 Picture(s, "Coin", t, vec2(0.0f), vec2(256.0f, 9.0f), vec2(18.0f, 18.0f), kGold);
                 auto* reward = Label(s, "Reward", t, vec2(0.0f), vec2(280.0f, 6.0f), vec2(90.0f, 24.0f), "", 17.0f);
@@ -92,7 +94,8 @@ engine::Prefab AchievementsPanelBuilder::RowTemplate() {
                 reward->color = kGold;
                 row->reward = reward;
 
-                auto* claim = SizedButton(s, "Claim", t, vec2(1.0f, 0.5f), vec2(-62.0f, 0.0f), vec2(100.0f, 40.0f), "CLAIM", 16.0f);
+                auto* claim = SizedButton(s, "Claim", t, vec2(1.0f, 0.5f), vec2(-62.0f, 0.0f), vec2(100.0f, 40.0f),
+                                          "CLAIM", 16.0f);
                 claim->GetComponent<engine::Image>()->color = kGold;
                 claim->interactable = false;
                 row->claimButton = claim;
@@ -103,7 +106,8 @@ engine::Prefab AchievementsPanelBuilder::RowTemplate() {
 engine::Prefab AchievementsPanelBuilder::RewardPopUpTemplate() {
     return {"RewardPopUp", [](engine::Scene& s, engine::Transform* parent) {
                 auto* rect = Widget(s, "RewardPopUp", parent, vec2(0.5f), vec2(0.0f, 10.0f), vec2(260.0f, 70.0f));
-                auto* text = Label(s, "Amount", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(260.0f, 70.0f), "+0", 46.0f);
+                auto* text =
+                    Label(s, "Amount", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(260.0f, 70.0f), "+0", 46.0f);
                 text->color = kGold;
                 text->outlineWidth = 0.35f;
                 return &rect->gameObject();

@@ -20,8 +20,9 @@ void BehindWidget::LateUpdate() {
     transform().SetPosition(view->ScreenToWorldPoint(engine::vec3(centre, distance)));
     transform().SetRotation(view->transform().rotation());
     // World units a pixel spans at that distance, then pixels a canvas unit spans.
-    const float viewHeight = view->orthographic ? 2.0f * view->orthographicSize
-                                                : 2.0f * distance * std::tan(view->fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    const float viewHeight = view->orthographic
+                                 ? 2.0f * view->orthographicSize
+                                 : 2.0f * distance * std::tan(view->fieldOfView * 0.5f * engine::math::kDeg2Rad);
     const engine::Canvas* canvas = rect->rootCanvas();
     const float pixelsPerUnit = canvas ? canvas->scaleFactor() : 1.0f;
     const float worldPerPixel = viewHeight / std::max(1.0f, view->pixelHeight());

@@ -8,14 +8,18 @@ namespace scenes {
 
 std::vector<art::vec2> BoardModel::Outline(const PlayScene::MapInfo& map) {
     switch (map.layout) {
-        case PlayScene::BoardShape::Hexagon: return art::RegularPolygon(6, map.boardRadius, 30.0f);
-        case PlayScene::BoardShape::Square: return art::RegularPolygon(4, map.boardRadius, 45.0f);
-        case PlayScene::BoardShape::Triangle: return art::RegularPolygon(3, map.boardRadius, 90.0f);
+        case PlayScene::BoardShape::Hexagon:
+            return art::RegularPolygon(6, map.boardRadius, 30.0f);
+        case PlayScene::BoardShape::Square:
+            return art::RegularPolygon(4, map.boardRadius, 45.0f);
+        case PlayScene::BoardShape::Triangle:
+            return art::RegularPolygon(3, map.boardRadius, 90.0f);
     }
     return {};
 }
 
-engine::MeshRenderer* BoardModel::Slab(engine::Scene& scene, engine::Transform& parent, const std::vector<art::vec2>& outline) {
+engine::MeshRenderer* BoardModel::Slab(engine::Scene& scene, engine::Transform& parent,
+                                       const std::vector<art::vec2>& outline) {
     auto* renderer = scene.CreateGameObject("Board slab", &parent)->AddComponent<engine::MeshRenderer>();
     renderer->mesh = art::Prism(outline, -0.25f, 0.0f);
     renderer->sharedMaterial = MatchAssets::Get().board;

@@ -22,7 +22,8 @@ struct BoardModel {
 
     // The board's outline in the x-z plane, by its layout.
     static std::vector<art::vec2> Outline(const PlayScene::MapInfo& map);
-    static engine::MeshRenderer* Slab(engine::Scene& scene, engine::Transform& parent, const std::vector<art::vec2>& outline);
+    static engine::MeshRenderer* Slab(engine::Scene& scene, engine::Transform& parent,
+                                      const std::vector<art::vec2>& outline);
     static engine::MeshRenderer* Rim(engine::Scene& scene, engine::Transform& parent, const PlayScene::MapInfo& map,
                                      const std::vector<art::vec2>& outline);
     static engine::MeshRenderer* Pad(engine::Scene& scene, engine::Transform& parent, PlayScene::Alliance alliance);

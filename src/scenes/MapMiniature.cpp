@@ -31,7 +31,8 @@ engine::Prefab LookOutpost() {
                 auto* tower = root->AddComponent<engine::MeshRenderer>();
                 tower->mesh = art::OutpostTower();
                 tower->sharedMaterial = assets.outpost[6];
-                auto* pad = scene.CreateGameObject("Capture area", &root->transform())->AddComponent<engine::MeshRenderer>();
+                auto* pad =
+                    scene.CreateGameObject("Capture area", &root->transform())->AddComponent<engine::MeshRenderer>();
                 pad->mesh = art::OutpostPad(0.45f);
                 pad->sharedMaterial = assets.boardEdge;
                 root->AddComponent<PlayScene::Outpost>()->SetEnabled(false);
@@ -40,7 +41,8 @@ engine::Prefab LookOutpost() {
 }
 
 template <class Generator>
-void Generate(engine::GameObject& object, const PlayScene::MapInfo& map, PlayScene::GameManager& gm, engine::GameObject& board) {
+void Generate(engine::GameObject& object, const PlayScene::MapInfo& map, PlayScene::GameManager& gm,
+              engine::GameObject& board) {
     auto* generator = object.AddComponent<Generator>();
     generator->numberOfOutposts = map.outposts;
     generator->gM = &gm;
@@ -52,58 +54,68 @@ void Generate(engine::GameObject& object, const PlayScene::MapInfo& map, PlaySce
 }  // namespace
 
 engine::Prefab MapMiniature::Template(const PlayScene::MapInfo& map) {
-    return {map.scene + " miniature", [map](engine::Scene& scene, engine::Transform* parent) {
-                auto* root = scene.CreateGameObject(map.scene, parent);
-                auto* obj = scene.CreateGameObject("obj", &root->transform());
-                auto* name = scene.CreateGameObject("name", &obj->transform())->AddComponent<engine::Text>();
-                name->text = map.name;
+    return {
+        map.scene + " miniature", [map](engine::Scene& scene, engine::Transform* parent) {
+            auto* root = scene.CreateGameObject(map.scene, parent);
+            auto* obj = scene.CreateGameObject("obj", &root->transform());
+            auto* name = scene.CreateGameObject("name", &obj->transform())->AddComponent<engine::Text>();
+            name->text = map.name;
 
-                const auto outline = BoardModel::Outline(map);
-                const auto cut = art::CutBoard(outline, map.bases, BoardModel::kBaseClearance);
-                auto* board = scene.CreateGameObject("Board", &obj->transform());
-                BoardModel::Slab(scene, board->transform(), outline);
-                BoardModel::Rim(scene, board->transform(), map, outline);
+            const auto outline = BoardModel::Outline(map);
+            const auto cut = art::CutBoard(outline, map.bases, BoardModel::kBaseClearance);
+            auto* board = scene.CreateGameObject("Board", &obj->transform());
+            BoardModel::Slab(scene, board->transform(), outline);
+            BoardModel::Rim(scene, board->transform(), map, outline);
 
-                // The map's own generator places the outposts, on a match manager that never sets a match up.
-                auto* scaffold = scene.CreateGameObject("Scaffold", &obj->transform());
-                scaffold->SetActive(false);
-                auto* gm = scaffold->AddComponent<PlayScene::GameManager>();
-                gm->outpostTemplate = map.layout == PlayScene::BoardShape::Triangle ? UprightTemplate(LookOutpost()) : LookOutpost();
-                const auto colours = Global::StaticInformation::GetAllAlliances(map.alliances());
-                for (size_t k = 0; k < colours.size(); ++k) {
-                    auto* base = scene.CreateGameObject(std::string(PlayScene::AllianceName(colours[k])) + " base", &obj->transform());
-                    base->transform().SetLocalPosition(map.bases[k]);
-                    BoardModel::Pad(scene, base->transform(), colours[k]);
-                    auto* group = scene.CreateGameObject("Group", &scaffold->transform())->AddComponent<PlayScene::AllianceGroup>();
-                    group->alliance = colours[k];
-                    group->base = base;
-                    gm->allianceGroups.push_back(group);
+            // The map's own generator places the outposts, on a match manager that never sets a match up.
+            auto* scaffold = scene.CreateGameObject("Scaffold", &obj->transform());
+            scaffold->SetActive(false);
+            auto* gm = scaffold->AddComponent<PlayScene::GameManager>();
+            gm->outpostTemplate =
+                map.layout == PlayScene::BoardShape::Triangle ? UprightTemplate(LookOutpost()) : LookOutpost();
+            const auto colours = Global::StaticInformation::GetAllAlliances(map.alliances());
+            for (size_t k = 0; k < colours.size(); ++k) {
+                auto* base = scene.CreateGameObject(std::string(PlayScene::AllianceName(colours[k])) + " base",
+                                                    &obj->transform());
+                base->transform().SetLocalPosition(map.bases[k]);
+                BoardModel::Pad(scene, base->transform(), colours[k]);
+                auto* group =
+                    scene.CreateGameObject("Group", &scaffold->transform())->AddComponent<PlayScene::AllianceGroup>();
+                group->alliance = colours[k];
+                group->base = base;
+                gm->allianceGroups.push_back(group);
+            }
+            auto* surface = scaffold->AddComponent<engine::MeshCollider>();
+            SetShape(*surface, *cut.board);
+
+            // A fixed draw of the match source, put back afterwards: the same picture on every visit,
+            // and the next match draws as if the menu had never been.
+            const engine::RandomSource saved = engine::Random::source();
+            engine::Random::InitState(0x6d696e69u + static_cast<uint64_t>(map.number));
+            auto* outposts = scene.CreateGameObject("Outposts", &obj->transform());
+            try {
+                switch (map.layout) {
+                    case PlayScene::BoardShape::Hexagon:
+                        Generate<PlayScene::GenerateMapHexagon>(*outposts, map, *gm, *scaffold);
+                        break;
+                    case PlayScene::BoardShape::Square:
+                        Generate<PlayScene::GenerateMapSquare>(*outposts, map, *gm, *scaffold);
+                        break;
+                    case PlayScene::BoardShape::Triangle:
+                        Generate<PlayScene::GenerateMapTriangle>(*outposts, map, *gm, *scaffold);
+                        break;
                 }
-                auto* surface = scaffold->AddComponent<engine::MeshCollider>();
-                SetShape(*surface, *cut.board);
-
-                // A fixed draw of the match source, put back afterwards: the same picture on every visit,
-                // and the next match draws as if the menu had never been.
-                const engine::RandomSource saved = engine::Random::source();
-                engine::Random::InitState(0x6d696e69u + static_cast<uint64_t>(map.number));
-                auto* outposts = scene.CreateGameObject("Outposts", &obj->transform());
-                try {
-                    switch (map.layout) {
-                        case PlayScene::BoardShape::Hexagon: Generate<PlayScene::GenerateMapHexagon>(*outposts, map, *gm, *scaffold); break;
-                        case PlayScene::BoardShape::Square: Generate<PlayScene::GenerateMapSquare>(*outposts, map, *gm, *scaffold); break;
-                        case PlayScene::BoardShape::Triangle: Generate<PlayScene::GenerateMapTriangle>(*outposts, map, *gm, *scaffold); break;
-                    }
-                } catch (...) {
-                    engine::Random::source() = saved;
-                    throw;
-                }
+            } catch (...) {
                 engine::Random::source() = saved;
-                scene.Destroy(scaffold);
+                throw;
+            }
+            engine::Random::source() = saved;
+            scene.Destroy(scaffold);
 
-                obj->transform().SetLocalScale(engine::vec3(kScale));
-                obj->transform().SetLocalEulerAngles(engine::vec3(kTilt, 0.0f, 0.0f));
-                return root;
-            }};
+            obj->transform().SetLocalScale(engine::vec3(kScale));
+            obj->transform().SetLocalEulerAngles(engine::vec3(kTilt, 0.0f, 0.0f));
+            return root;
+        }};
 }
 
 }  // namespace scenes

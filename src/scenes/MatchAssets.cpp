@@ -17,7 +17,8 @@ MatchAssets Create() {
         const auto alliance = static_cast<PlayScene::Alliance>(k);
         const std::string name = PlayScene::AllianceName(alliance);
         a.base[k] = Make((name + " base").c_str(), art::palette::Alliance(k));
-        a.outpost[k] = Make((name + " outpost").c_str(), k == 6 ? art::palette::kNeutralOutpost : art::palette::AllianceDark(k));
+        a.outpost[k] =
+            Make((name + " outpost").c_str(), k == 6 ? art::palette::kNeutralOutpost : art::palette::AllianceDark(k));
         if (k < 6) {
             a.bodies->materials.push_back({alliance, Make((name + " body").c_str(), art::palette::Alliance(k))});
             const engine::vec4 pale = glm::mix(art::palette::Alliance(k), engine::vec4(1.0f), 0.55f);

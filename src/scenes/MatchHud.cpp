@@ -55,7 +55,8 @@ engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill, vec
                     r->anchorMax = vec2(0.5f) + band * 0.5f;
                     return r;
                 };
-                auto* back = inBand(Stretch(s, "Background", &root->transform()))->gameObject().AddComponent<engine::Image>();
+                auto* back =
+                    inBand(Stretch(s, "Background", &root->transform()))->gameObject().AddComponent<engine::Image>();
                 back->color = vec4(0.08f, 0.08f, 0.1f, 0.8f);
                 back->raycastTarget = false;
                 auto* area = inBand(Stretch(s, "Fill Area", &root->transform()));
@@ -127,8 +128,10 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     lost->clip = art::sounds::Loss();
     lost->playOnAwake = false;
 
-    canvas->gameOverText = Label(s, "Title", &root->transform(), vec2(0.5f), vec2(0.0f, 90.0f), vec2(600.0f, 80.0f), "", 56.0f);
-    canvas->coinsText = Label(s, "Coins", &root->transform(), vec2(0.5f), vec2(20.0f, 15.0f), vec2(200.0f, 40.0f), "", 32.0f);
+    canvas->gameOverText =
+        Label(s, "Title", &root->transform(), vec2(0.5f), vec2(0.0f, 90.0f), vec2(600.0f, 80.0f), "", 56.0f);
+    canvas->coinsText =
+        Label(s, "Coins", &root->transform(), vec2(0.5f), vec2(20.0f, 15.0f), vec2(200.0f, 40.0f), "", 32.0f);
     auto* coin = Widget(s, "CoinIcon", &root->transform(), vec2(0.5f), vec2(-50.0f, 15.0f), vec2(30.0f, 30.0f));
     auto* coinImage = coin->gameObject().AddComponent<engine::Image>();
     coinImage->color = vec4(0.98f, 0.80f, 0.20f, 1.0f);
@@ -173,7 +176,8 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
               "Seed " + std::to_string(*seed), 15.0f);
 
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
-    PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f), "Settings")
+    PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f),
+                "Settings")
         ->onClick.AddListener([controllerRef] {
             if (auto* c = controllerRef.get()) c->SettingsButton();
         });
@@ -222,7 +226,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
 
     gm.events.Listen(*controller);
     gm.events.Listen(*minimap);
-    gm.healthBarTemplate = SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f));
+    gm.healthBarTemplate =
+        SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f));
     gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f));
     gm.eliminationTextTemplate = EliminationTextTemplate();
     gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 4.0f, 0.0f);

@@ -3,7 +3,7 @@
 namespace engine {
 class GameObject;
 class Scene;
-}
+}  // namespace engine
 namespace PlayScene {
 class GameManager;
 }

@@ -135,7 +135,8 @@ engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance
 
 // The board generator of the map's layout.
 template <class Generator>
-void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::GameManager* gm, engine::GameObject* board) {
+void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::GameManager* gm,
+                  engine::GameObject* board) {
     auto* generator = object.AddComponent<Generator>();
     generator->numberOfOutposts = map.outposts;
     generator->gM = gm;
@@ -156,8 +157,8 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
 }
 
 PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapInfo& map,
-                                              std::shared_ptr<Shop::ShopDatabase> skins, const AddManager& addManager,
-                                              const AddGroup& addGroup) {
+                                               std::shared_ptr<Shop::ShopDatabase> skins, const AddManager& addManager,
+                                               const AddGroup& addGroup) {
     const auto& assets = MatchAssets::Get();
     using Global::StaticInformation;
     if (StaticInformation::freshSeedPerMatch) StaticInformation::matchSeed = engine::Random::FreshSeed();
@@ -214,9 +215,15 @@ PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapIn
 
     auto* generatorObject = scene.CreateGameObject("Outposts");
     switch (map.layout) {
-        case PlayScene::BoardShape::Hexagon: AddGenerator<PlayScene::GenerateMapHexagon>(*generatorObject, map, gm, board); break;
-        case PlayScene::BoardShape::Square: AddGenerator<PlayScene::GenerateMapSquare>(*generatorObject, map, gm, board); break;
-        case PlayScene::BoardShape::Triangle: AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board); break;
+        case PlayScene::BoardShape::Hexagon:
+            AddGenerator<PlayScene::GenerateMapHexagon>(*generatorObject, map, gm, board);
+            break;
+        case PlayScene::BoardShape::Square:
+            AddGenerator<PlayScene::GenerateMapSquare>(*generatorObject, map, gm, board);
+            break;
+        case PlayScene::BoardShape::Triangle:
+            AddGenerator<PlayScene::GenerateMapTriangle>(*generatorObject, map, gm, board);
+            break;
     }
     gm->iGenerateMapGO = generatorObject;
     return *gm;

@@ -31,7 +31,8 @@ constexpr float kRowHeight = 70.0f;
 engine::Prefab NewsPanelBuilder::RowTemplate() {
     return {"NewsRow", [](engine::Scene& s, engine::Transform* parent) {
                 // Anchored at the top of the list: each further row is placed lower.
-                auto* rect = Widget(s, "NewsRow", parent, vec2(0.5f, 1.0f), vec2(0.0f), vec2(2 * kRowWidth, 2 * kRowHeight));
+                auto* rect =
+                    Widget(s, "NewsRow", parent, vec2(0.5f, 1.0f), vec2(0.0f), vec2(2 * kRowWidth, 2 * kRowHeight));
                 rect->transform().SetLocalScale(engine::vec3(0.5f, 0.5f, 1.0f));
                 rect->gameObject().AddComponent<engine::Image>()->color = vec4(0.2f, 0.22f, 0.28f, 0.95f);
                 auto* date = Label(s, "Date", &rect->transform(), vec2(0.0f, 1.0f), vec2(24.0f, -10.0f),
@@ -71,7 +72,8 @@ NewsPanelParts NewsPanelBuilder::Build(engine::Scene& s, engine::Transform* canv
     engine::Button* close =
         PanelButton(s, "CloseNews", &panel->transform(), vec2(0.5f), vec2(224.0f, 144.0f), vec2(36.0f, 36.0f), "X");
 
-    auto* view = Widget(s, "NewsScrollView", &panel->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 14.0f), vec2(470.0f, 270.0f));
+    auto* view =
+        Widget(s, "NewsScrollView", &panel->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 14.0f), vec2(470.0f, 270.0f));
     view->gameObject().AddComponent<engine::Image>()->color = vec4(0.06f, 0.06f, 0.08f, 0.7f);
     view->gameObject().AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();

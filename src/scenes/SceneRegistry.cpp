@@ -43,7 +43,8 @@ void DefineLayers() {
 void RegisterScenes(const std::filesystem::path& dataFolder) {
     DefineLayers();
     g_maps = MapCatalog::Load(dataFolder / "maps.json", "data/maps.json");
-    auto skins = std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
+    auto skins =
+        std::make_shared<Shop::ShopDatabase>(Shop::ShopDatabase::Load(dataFolder / "skins.json", "data/skins.json"));
     skins->SetTemplateFactory(&Templates::Piece);
     Start::AchievementsDatabase::Context goals{{}, static_cast<int32_t>(g_maps.size())};
     for (const Shop::ShopItem& skin : skins->items) goals.skinCodes.push_back(skin.code);
@@ -55,11 +56,14 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     std::vector<std::string> mapScenes;
     for (const MapInfo& map : g_maps) mapScenes.push_back(map.scene);
     const auto start = Start::StartSettings::Load(dataFolder / "start.json", "data/start.json", mapScenes);
-    engine::SceneManager::Register("Start", [skins, start](engine::Scene& scene) { StartScene::Build(scene, g_maps, skins, start, g_news); });
-    engine::SceneManager::Register("StageSelect", [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
+    engine::SceneManager::Register(
+        "Start", [skins, start](engine::Scene& scene) { StartScene::Build(scene, g_maps, skins, start, g_news); });
+    engine::SceneManager::Register("StageSelect",
+                                   [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     engine::SceneManager::Register("Shop", [skins](engine::Scene& scene) { ShopScene::Build(scene, skins); });
     for (const MapInfo& map : g_maps)
-        engine::SceneManager::Register(map.scene, [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });
+        engine::SceneManager::Register(map.scene,
+                                       [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });
 }
 
 }  // namespace scenes

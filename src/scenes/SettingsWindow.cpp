@@ -69,7 +69,8 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     panel->escapeToggles = options.escapeToggles;
     // The quality row goes under the title; the rest keeps its place from the window's centre, a half row lower.
     const float extra = options.quality ? kRowHeight : 0.0f;
-    auto* window = Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f + extra));
+    auto* window =
+        Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f + extra));
     auto* backdrop = window->gameObject().AddComponent<engine::Image>();
     backdrop->color = vec4(0.12f, 0.13f, 0.17f, 0.92f);
     auto* t = &window->transform();
@@ -82,13 +83,21 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     Label(s, "MusicLabel", t, vec2(0.5f), vec2(-150.0f, 70.0f + y0), vec2(120.0f, 30.0f), "Music", 18.0f);
     auto* music = VolumeSlider(s, "MusicSlider", t, vec2(50.0f, 70.0f + y0), PlayScene::SettingsPanel::MaxMusicValue);
     music->onValueChanged.AddListener([panel](float v) { panel->SetMusicVolume(v); });
-    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f + y0), small, "Off")->onClick.AddListener([panel] { panel->MuteMusic(); });
-    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f + y0), small, "Max")->onClick.AddListener([panel] { panel->MaxMusic(); });
+    PanelButton(s, "MusicOff", t, vec2(0.5f), vec2(-60.0f, 70.0f + y0), small, "Off")->onClick.AddListener([panel] {
+        panel->MuteMusic();
+    });
+    PanelButton(s, "MusicMax", t, vec2(0.5f), vec2(165.0f, 70.0f + y0), small, "Max")->onClick.AddListener([panel] {
+        panel->MaxMusic();
+    });
     Label(s, "EffectsLabel", t, vec2(0.5f), vec2(-150.0f, 30.0f + y0), vec2(120.0f, 30.0f), "Effects", 18.0f);
     auto* effectsSlider = VolumeSlider(s, "EffectsSlider", t, vec2(50.0f, 30.0f + y0), 1.0f);
     effectsSlider->onValueChanged.AddListener([panel](float v) { panel->SetEffectsVolume(v); });
-    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f + y0), small, "Off")->onClick.AddListener([panel] { panel->MuteEffects(); });
-    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f + y0), small, "Max")->onClick.AddListener([panel] { panel->MaxEffects(); });
+    PanelButton(s, "EffectsOff", t, vec2(0.5f), vec2(-60.0f, 30.0f + y0), small, "Off")->onClick.AddListener([panel] {
+        panel->MuteEffects();
+    });
+    PanelButton(s, "EffectsMax", t, vec2(0.5f), vec2(165.0f, 30.0f + y0), small, "Max")->onClick.AddListener([panel] {
+        panel->MaxEffects();
+    });
 
     Label(s, "DeselectLabel", t, vec2(0.5f), vec2(-140.0f, -15.0f + y0), vec2(160.0f, 30.0f), "Deselect button", 18.0f);
     auto* toggle = CheckBox(s, "DeselectToggle", t, vec2(0.0f, -15.0f + y0));
@@ -98,7 +107,8 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     auto* zoom = CheckBox(s, "ZoomToggle", t, vec2(200.0f, -15.0f + y0));
     zoom->SetIsOnWithoutNotify(Global::StaticInformation::ZoomTowardPointer());
     zoom->onValueChanged.AddListener([](bool on) { Global::StaticInformation::SetZoomTowardPointer(on); });
-    Label(s, "FullscreenLabel", t, vec2(0.5f), vec2(115.0f, -60.0f + y0), vec2(140.0f, 30.0f), "Full screen (F11)", 16.0f);
+    Label(s, "FullscreenLabel", t, vec2(0.5f), vec2(115.0f, -60.0f + y0), vec2(140.0f, 30.0f), "Full screen (F11)",
+          16.0f);
     auto* fullscreen = CheckBox(s, "FullscreenToggle", t, vec2(200.0f, -60.0f + y0));
     fullscreen->SetIsOnWithoutNotify(engine::AppServices::fullscreen());
     fullscreen->onValueChanged.AddListener([panel](bool on) { panel->SetFullscreen(on); });
@@ -116,15 +126,17 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
 
     const vec2 buttonSize(130.0f, 36.0f);
     const float apart = options.mainMenuButton ? 145.0f : 75.0f;
-    PanelButton(s, "Save", t, vec2(0.5f), vec2(-apart, -120.0f + y0), buttonSize, "Save")
-        ->onClick.AddListener([panel] { panel->Save(); });
+    PanelButton(s, "Save", t, vec2(0.5f), vec2(-apart, -120.0f + y0), buttonSize, "Save")->onClick.AddListener([panel] {
+        panel->Save();
+    });
     if (options.mainMenuButton)
         PanelButton(s, "BackToStart", t, vec2(0.5f), vec2(0.0f, -120.0f + y0), buttonSize, "Main menu")
             ->onClick.AddListener([panel] { panel->LoadStartScene(); });
     engine::Ref<engine::GameObject> windowRef = &window->gameObject();
-    PanelButton(s, "Close", t, vec2(0.5f), vec2(apart, -120.0f + y0), buttonSize, "Close")->onClick.AddListener([windowRef] {
-        if (auto* w = windowRef.get()) w->SetActive(false);
-    });
+    PanelButton(s, "Close", t, vec2(0.5f), vec2(apart, -120.0f + y0), buttonSize, "Close")
+        ->onClick.AddListener([windowRef] {
+            if (auto* w = windowRef.get()) w->SetActive(false);
+        });
 
     panel->deselectButtonToggle = toggle;
     if (engine::Transform* deselect = canvas.transform().Find("DeselectButton"))

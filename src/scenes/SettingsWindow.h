@@ -24,7 +24,9 @@ public:
         bool quality = false;        // a "Quality" row with a drop-down of Low, Medium and High
     };
     static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas, const Options& options);
-    static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas) { return Build(scene, canvas, Options{}); }
+    static PlayScene::SettingsPanel& Build(engine::Scene& scene, engine::GameObject& canvas) {
+        return Build(scene, canvas, Options{});
+    }
     // The quality drop-down of a window built with it, else nullptr.
     static engine::Dropdown* QualityDropdown(const PlayScene::SettingsPanel& panel);
 };

@@ -55,7 +55,8 @@ const vec4 kInk{0.12f, 0.11f, 0.09f, 1.0f};
 AnimationCurve Shake(float amplitude) {
     AnimationCurve c;
     const float steps[] = {0.0f, -1.0f, 1.0f, -0.75f, 0.75f, -0.4f, 0.0f};
-    for (int i = 0; i < 7; ++i) c.AddKey({0.058f * static_cast<float>(i), steps[i] * amplitude, engine::TangentMode::Linear});
+    for (int i = 0; i < 7; ++i)
+        c.AddKey({0.058f * static_cast<float>(i), steps[i] * amplitude, engine::TangentMode::Linear});
     return c;
 }
 
@@ -78,7 +79,8 @@ engine::Text* Ink(engine::Text* t) {
 // A card's button at its foot, in its colour, its label in heavy ink.
 engine::Button* CardButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec4 colour,
                            const std::string& label) {
-    engine::Button* button = PanelButton(s, name, parent, vec2(0.5f, 0.0f), vec2(0.0f, 34.0f), vec2(150.0f, 44.0f), label);
+    engine::Button* button =
+        PanelButton(s, name, parent, vec2(0.5f, 0.0f), vec2(0.0f, 34.0f), vec2(150.0f, 44.0f), label);
     button->GetComponent<engine::Image>()->color = colour;
     auto* text = button->GetComponentInChildren<engine::Text>();
     text->fontSize = 20.0f;
@@ -114,7 +116,8 @@ engine::Prefab CardTemplate(std::shared_ptr<engine::AnimatorController> shake) {
                 row->focusFrame = &focus->gameObject();
                 Stretch(s, "Face", &body->transform())->gameObject().AddComponent<engine::Image>()->color = kCard;
 
-                auto* picture = Widget(s, "Picture", &body->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -8.0f), vec2(154.0f));
+                auto* picture =
+                    Widget(s, "Picture", &body->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -8.0f), vec2(154.0f));
                 row->image = picture->gameObject().AddComponent<engine::RawImage>();
                 row->image->raycastTarget = false;
                 row->name = Ink(Label(s, "Name", &body->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -170.0f),
@@ -174,7 +177,8 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     shade->color = vec4(0.0f, 0.0f, 0.0f, 0.35f);
     shade->raycastTarget = false;
     Coin(scene, &pill->transform(), vec2(0.0f, 0.5f), vec2(10.0f, 0.0f), 28.0f);
-    manager->coinsUI = Label(scene, "Amount", &pill->transform(), vec2(0.0f, 0.5f), vec2(46.0f, 0.0f), vec2(86.0f, 36.0f), "", 24.0f);
+    manager->coinsUI =
+        Label(scene, "Amount", &pill->transform(), vec2(0.0f, 0.5f), vec2(46.0f, 0.0f), vec2(86.0f, 36.0f), "", 24.0f);
     manager->coinsUI->alignment = engine::TextAnchor::MiddleLeft;
 
     // The list: cards side by side, dragged, wheeled or stepped through with the keys.
@@ -206,8 +210,10 @@ void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> 
     for (auto channel : {AnimatedProperty::ColorG, AnimatedProperty::ColorB})
         refused->SetCurve("Balance/Body/Amount", channel, AnimationCurve::Linear(0.0f, 0.35f, 0.8f, 1.0f));
     refused->SetCurve("Message", AnimatedProperty::GroupAlpha,
-                      {{0.0f, 0.0f, engine::TangentMode::Linear}, {0.12f, 1.0f, engine::TangentMode::Linear},
-                       {1.6f, 1.0f, engine::TangentMode::Linear}, {2.1f, 0.0f, engine::TangentMode::Linear}});
+                      {{0.0f, 0.0f, engine::TangentMode::Linear},
+                       {0.12f, 1.0f, engine::TangentMode::Linear},
+                       {1.6f, 1.0f, engine::TangentMode::Linear},
+                       {2.1f, 0.0f, engine::TangentMode::Linear}});
     auto* feedback = root->AddComponent<engine::Animator>();
     feedback->runtimeAnimatorController = Refusal(refused);
     manager->balanceAnimator = feedback;

@@ -20,8 +20,8 @@ void SetLayer(engine::GameObject& object, int layer) {
 
 }  // namespace
 
-std::map<std::string, std::shared_ptr<engine::Texture>> SkinPictures::Build(engine::Scene& scene, const Shop::ShopDatabase& skins,
-                                                                           int size) {
+std::map<std::string, std::shared_ptr<engine::Texture>> SkinPictures::Build(engine::Scene& scene,
+                                                                            const Shop::ShopDatabase& skins, int size) {
     std::map<std::string, std::shared_ptr<engine::Texture>> pictures;
     const int layer = engine::LayerMask::NameToLayer("Pictures");
     float x = 200.0f;

@@ -19,7 +19,8 @@ class SkinPictures {
 public:
     static constexpr int kSize = 128;
 
-    static std::map<std::string, std::shared_ptr<engine::Texture>> Build(engine::Scene& scene, const Shop::ShopDatabase& skins,
+    static std::map<std::string, std::shared_ptr<engine::Texture>> Build(engine::Scene& scene,
+                                                                         const Shop::ShopDatabase& skins,
                                                                          int size = kSize);
 };
 

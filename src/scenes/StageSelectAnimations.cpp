@@ -71,7 +71,8 @@ ClipPtr Move(const std::string& name, engine::vec3 from, engine::vec3 to, float 
 // The figure: a turn on the spot as the maps slide by, and a pop into its new skin.
 std::shared_ptr<AnimatorController> FigureController(float yaw, float scale) {
     auto turn = Clip(MapSelect::UiMode1::JumpMapToMap);
-    turn->SetCurve("", AnimatedProperty::LocalEulerY, AnimationCurve::EaseInOut(0.0f, yaw, MapSelect::UiMode1::MoveSeconds, yaw + 360.0f));
+    turn->SetCurve("", AnimatedProperty::LocalEulerY,
+                   AnimationCurve::EaseInOut(0.0f, yaw, MapSelect::UiMode1::MoveSeconds, yaw + 360.0f));
     auto pop = Clip(MapSelect::SkinCanvas::ChangeSkin);
     const AnimationCurve grow{{0.0f, scale * 0.2f}, {0.18f, scale * 1.12f}, {0.3f, scale}};
     for (auto axis : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
@@ -98,7 +99,8 @@ void StageSelectAnimations::Author(const Parts& p) {
     // The carousel's controls leave upwards; the stage's controls come up from below and say when they
     // have arrived or gone, which opens the stage to input again.
     engine::RectTransform::Of(*p.stage1)->SetAnchoredPosition(engine::vec2(0.0f, -kOffscreen));
-    auto* stage0 = Animate(*p.stage0, TwoPlaces(Slide("Stage0Out", 0.0f, kOffscreen, t), Slide("Stage0In", kOffscreen, 0.0f, t), false));
+    auto* stage0 = Animate(
+        *p.stage0, TwoPlaces(Slide("Stage0Out", 0.0f, kOffscreen, t), Slide("Stage0In", kOffscreen, 0.0f, t), false));
     auto in = Slide("Stage1In", -kOffscreen, 0.0f, t), out = Slide("Stage1Out", 0.0f, -kOffscreen, t);
     in->AddEvent(t, "OnAnimationEnd");
     out->AddEvent(t, "OnAnimationEnd");
@@ -108,9 +110,11 @@ void StageSelectAnimations::Author(const Parts& p) {
 
     // The cylinder starts raised under the figure; going back lowers it to where the figure then stands.
     const engine::vec3 up = StageSelectScene::PedestalUp(), down = StageSelectScene::PedestalDown();
-    auto* pedestal = Animate(*p.pedestal, TwoPlaces(Move("Raise", down, up, t * 0.6f), Move("Lower", up, down, t * 0.6f), true));
+    auto* pedestal =
+        Animate(*p.pedestal, TwoPlaces(Move("Raise", down, up, t * 0.6f), Move("Lower", up, down, t * 0.6f), true));
     const engine::vec3 shown = StageSelectScene::PlayButtonShown(), hidden = StageSelectScene::PlayButtonHidden();
-    auto* play = Animate(*p.playButton, TwoPlaces(Move("Rise", hidden, shown, t), Move("Sink", shown, hidden, t), false));
+    auto* play =
+        Animate(*p.playButton, TwoPlaces(Move("Rise", hidden, shown, t), Move("Sink", shown, hidden, t), false));
 
     engine::Animator* figure = nullptr;
     if (PlayScene::Piece* piece = p.manager->piece.get()) {

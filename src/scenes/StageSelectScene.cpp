@@ -76,8 +76,8 @@ engine::MeshRenderer* Shape(engine::Scene& s, const std::string& name, engine::T
     return renderer;
 }
 
-engine::Button* SizedButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor, vec2 position,
-                            vec2 size, const std::string& label, float fontSize) {
+engine::Button* SizedButton(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 anchor,
+                            vec2 position, vec2 size, const std::string& label, float fontSize) {
     auto* button = MenuButton(s, name, parent, vec2(0.0f), label);
     auto* rect = RectTransform::Of(button->gameObject());
     rect->anchorMin = rect->anchorMax = anchor;
@@ -141,9 +141,10 @@ engine::GameObject* BuildBackdrop(engine::Scene& s) {
     const int layer = engine::LayerMask::NameToLayer("Backdrop");
     auto material = std::make_shared<engine::Material>("backdrop", engine::ShaderKind::Unlit);
     for (int d = 0; d < 3; ++d) {
-        auto* wall = Shape(s, std::string("Wall ") + std::to_string(d), &backdrop->transform(),
-                           art::BackdropWall(art::Look(d), kBackdropApothem, -6.0f, -3.0f, 40.0f, 17u + static_cast<unsigned>(d)),
-                           material);
+        auto* wall = Shape(
+            s, std::string("Wall ") + std::to_string(d), &backdrop->transform(),
+            art::BackdropWall(art::Look(d), kBackdropApothem, -6.0f, -3.0f, 40.0f, 17u + static_cast<unsigned>(d)),
+            material);
         wall->castShadows = wall->receiveShadows = false;
         wall->gameObject().layer = layer;
         wall->transform().SetLocalEulerAngles(vec3(0.0f, kBackdropWallTurns[d], 0.0f));
@@ -185,7 +186,8 @@ engine::Camera* BuildCameras(engine::Scene& s) {
 engine::GameObject* BuildPedestal(engine::Scene& s) {
     auto* pedestal = s.CreateGameObject("Pedestal");
     pedestal->transform().SetPosition(StageSelectScene::PedestalUp());
-    auto* cylinder = Shape(s, "Cylinder", &pedestal->transform(), art::DifficultyCylinder(1.8f, StageSelectScene::kPedestalLength, kCylinderFaces),
+    auto* cylinder = Shape(s, "Cylinder", &pedestal->transform(),
+                           art::DifficultyCylinder(1.8f, StageSelectScene::kPedestalLength, kCylinderFaces),
                            Lit("difficulty cylinder"));
     // Its axis stands up once the stage has turned it; the mesh is centred on it.
     cylinder->transform().SetLocalPosition(vec3(0.0f));
@@ -211,8 +213,9 @@ MapSelect::PlayButton* BuildPlayButton(engine::Scene& s) {
     sign->transform().SetLocalEulerAngles(vec3(0.0f, -90.0f, 0.0f));
 
     auto* after = s.CreateGameObject("After", &root->transform());
-    auto* pressed = Shape(s, "top", &after->transform(), art::PlayButtonTop(kRadius, kHeight, green * vec4(0.75f, 0.75f, 0.75f, 1.0f)),
-                          Lit("play top pressed"));
+    auto* pressed =
+        Shape(s, "top", &after->transform(),
+              art::PlayButtonTop(kRadius, kHeight, green * vec4(0.75f, 0.75f, 0.75f, 1.0f)), Lit("play top pressed"));
     pressed->transform().SetLocalPosition(vec3(0.0f, -kHeight * 0.35f, 0.0f));
     after->SetActive(false);
 
@@ -265,12 +268,16 @@ Ui BuildUi(engine::Scene& s) {
 
     // Both stages: back, the reward of the shown map at the chosen difficulty, the skin picker's button.
     ui.back = SizedButton(s, "Back", root, vec2(0.0f, 1.0f), vec2(62.0f, -30.0f), vec2(100.0f, 38.0f), "Back", 19.0f);
-    auto* rewardBox = Panel(s, "Reward", root, vec2(1.0f, 1.0f), vec2(-97.0f, -30.0f), vec2(166.0f, 38.0f), vec4(0.1f, 0.12f, 0.16f, 0.72f));
-    auto* coin = Panel(s, "Coin", &rewardBox->transform(), vec2(0.0f, 0.5f), vec2(20.0f, 0.0f), vec2(24.0f, 24.0f), kGold);
+    auto* rewardBox = Panel(s, "Reward", root, vec2(1.0f, 1.0f), vec2(-97.0f, -30.0f), vec2(166.0f, 38.0f),
+                            vec4(0.1f, 0.12f, 0.16f, 0.72f));
+    auto* coin =
+        Panel(s, "Coin", &rewardBox->transform(), vec2(0.0f, 0.5f), vec2(20.0f, 0.0f), vec2(24.0f, 24.0f), kGold);
     coin->sprite = FlatTexture("Coin", kGold, vec4(0.78f, 0.58f, 0.12f, 1.0f));
     coin->raycastTarget = false;
-    Label(s, "RewardCaption", &rewardBox->transform(), vec2(0.0f, 0.5f), vec2(38.0f, 0.0f), vec2(66.0f, 30.0f), "Reward", 16.0f);
-    ui.reward = Label(s, "RewardText", &rewardBox->transform(), vec2(1.0f, 0.5f), vec2(-10.0f, 0.0f), vec2(46.0f, 30.0f), "0", 21.0f);
+    Label(s, "RewardCaption", &rewardBox->transform(), vec2(0.0f, 0.5f), vec2(38.0f, 0.0f), vec2(66.0f, 30.0f),
+          "Reward", 16.0f);
+    ui.reward = Label(s, "RewardText", &rewardBox->transform(), vec2(1.0f, 0.5f), vec2(-10.0f, 0.0f),
+                      vec2(46.0f, 30.0f), "0", 21.0f);
     ui.reward->color = kGold;
     ui.skins = SizedButton(s, "Skins", root, vec2(0.0f, 0.0f), vec2(62.0f, 30.0f), vec2(100.0f, 38.0f), "Skins", 19.0f);
 
@@ -280,7 +287,8 @@ Ui BuildUi(engine::Scene& s) {
     ui.mapName = Label(s, "MapName", stage0, vec2(0.5f, 1.0f), vec2(0.0f, -34.0f), vec2(420.0f, 46.0f), "", 32.0f);
     ui.left = SizedButton(s, "Left", stage0, vec2(0.0f, 0.5f), vec2(64.0f, 30.0f), vec2(64.0f, 64.0f), "<", 38.0f);
     ui.right = SizedButton(s, "Right", stage0, vec2(1.0f, 0.5f), vec2(-64.0f, 30.0f), vec2(64.0f, 64.0f), ">", 38.0f);
-    ui.pick = SizedButton(s, "Select", stage0, vec2(0.5f, 0.0f), vec2(0.0f, 36.0f), vec2(190.0f, 48.0f), "Select", 24.0f);
+    ui.pick =
+        SizedButton(s, "Select", stage0, vec2(0.5f, 0.0f), vec2(0.0f, 36.0f), vec2(190.0f, 48.0f), "Select", 24.0f);
     ui.pick->GetComponent<engine::Image>()->color = kGold;
 
     // Stage 1: the colours, the difficulty arrows and what the difficulty means.
@@ -295,35 +303,43 @@ Ui BuildUi(engine::Scene& s) {
     title->outlineWidth = 0.0f;
     const char* colourNames[6] = {"red", "blue", "green", "yellow", "purple", "turquoise"};
     for (int k = 0; k < 6; ++k) {
-        auto* rect = Widget(s, colourNames[k], &colorPanel->transform(), vec2(0.0f, 0.5f), vec2(15.0f + 72.0f * k, -16.0f),
-                            vec2(58.0f, 58.0f));
+        auto* rect = Widget(s, colourNames[k], &colorPanel->transform(), vec2(0.0f, 0.5f),
+                            vec2(15.0f + 72.0f * k, -16.0f), vec2(58.0f, 58.0f));
         auto* swatch = rect->gameObject().AddComponent<engine::Image>();
         swatch->color = art::palette::Alliance(k);
         auto* button = rect->gameObject().AddComponent<engine::Button>();
         button->targetGraphic = swatch;
         ui.colours[k] = button;
     }
-    ui.diffLeft = SizedButton(s, "DiffLeft", stage1, vec2(0.5f, 0.0f), vec2(-175.0f, 112.0f), vec2(60.0f, 60.0f), "<", 36.0f);
-    ui.diffRight = SizedButton(s, "DiffRight", stage1, vec2(0.5f, 0.0f), vec2(175.0f, 112.0f), vec2(60.0f, 60.0f), ">", 36.0f);
+    ui.diffLeft =
+        SizedButton(s, "DiffLeft", stage1, vec2(0.5f, 0.0f), vec2(-175.0f, 112.0f), vec2(60.0f, 60.0f), "<", 36.0f);
+    ui.diffRight =
+        SizedButton(s, "DiffRight", stage1, vec2(0.5f, 0.0f), vec2(175.0f, 112.0f), vec2(60.0f, 60.0f), ">", 36.0f);
     auto* strip = Panel(s, "DifficultyStrip", stage1, vec2(0.5f, 0.0f), vec2(0.0f, 10.0f), vec2(400.0f, 34.0f),
                         vec4(0.1f, 0.12f, 0.16f, 0.72f));
     strip->raycastTarget = false;
-    ui.difficultyText = Label(s, "DifficultyText", &strip->transform(), vec2(0.5f), vec2(-14.0f, 0.0f), vec2(350.0f, 32.0f), "", 18.0f);
-    ui.info = SizedButton(s, "Info", &strip->transform(), vec2(1.0f, 0.5f), vec2(-20.0f, 0.0f), vec2(28.0f, 28.0f), "?", 18.0f);
+    ui.difficultyText =
+        Label(s, "DifficultyText", &strip->transform(), vec2(0.5f), vec2(-14.0f, 0.0f), vec2(350.0f, 32.0f), "", 18.0f);
+    ui.info = SizedButton(s, "Info", &strip->transform(), vec2(1.0f, 0.5f), vec2(-20.0f, 0.0f), vec2(28.0f, 28.0f), "?",
+                          18.0f);
 
-    auto* info = Panel(s, "DifficultyInfo", root, vec2(0.5f), vec2(0.0f, 10.0f), vec2(440.0f, 230.0f), vec4(0.1f, 0.12f, 0.16f, 0.94f));
+    auto* info = Panel(s, "DifficultyInfo", root, vec2(0.5f), vec2(0.0f, 10.0f), vec2(440.0f, 230.0f),
+                       vec4(0.1f, 0.12f, 0.16f, 0.94f));
     ui.infoPanel = &info->gameObject();
-    Label(s, "Title", &info->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -28.0f), vec2(400.0f, 30.0f), "Difficulty", 22.0f);
+    Label(s, "Title", &info->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -28.0f), vec2(400.0f, 30.0f), "Difficulty",
+          22.0f);
     const char* rows[3] = {"Easy", "Medium", "Hard"};
     for (int d = 0; d < 3; ++d) {
-        auto* mark = Panel(s, std::string("Mark") + rows[d], &info->transform(), vec2(0.0f, 1.0f), vec2(34.0f, -70.0f - 38.0f * d),
-                           vec2(16.0f, 16.0f), art::Look(d).face);
+        auto* mark = Panel(s, std::string("Mark") + rows[d], &info->transform(), vec2(0.0f, 1.0f),
+                           vec2(34.0f, -70.0f - 38.0f * d), vec2(16.0f, 16.0f), art::Look(d).face);
         mark->raycastTarget = false;
-        auto* line = Label(s, rows[d], &info->transform(), vec2(0.0f, 1.0f), vec2(232.0f, -70.0f - 38.0f * d), vec2(370.0f, 30.0f),
-                           std::string(rows[d]) + ": " + MapSelect::Backgrounds::DifficultyText(d), 17.0f);
+        auto* line =
+            Label(s, rows[d], &info->transform(), vec2(0.0f, 1.0f), vec2(232.0f, -70.0f - 38.0f * d),
+                  vec2(370.0f, 30.0f), std::string(rows[d]) + ": " + MapSelect::Backgrounds::DifficultyText(d), 17.0f);
         line->alignment = engine::TextAnchor::MiddleLeft;
     }
-    ui.infoClose = SizedButton(s, "Close", &info->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 32.0f), vec2(110.0f, 36.0f), "OK", 19.0f);
+    ui.infoClose = SizedButton(s, "Close", &info->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 32.0f), vec2(110.0f, 36.0f),
+                               "OK", 19.0f);
     ui.infoPanel->SetActive(false);
     return ui;
 }
@@ -337,12 +353,15 @@ MapSelect::SkinCanvas* BuildSkinPicker(engine::Scene& s, std::shared_ptr<Shop::S
     RectTransform::Of(*root);
     auto* dim = Stretch(s, "Dim", &root->transform())->gameObject().AddComponent<engine::Image>();
     dim->color = vec4(0.05f, 0.06f, 0.08f, 0.55f);
-    auto* panel = Panel(s, "Panel", &root->transform(), vec2(0.5f), vec2(0.0f), vec2(560.0f, 250.0f), vec4(0.96f, 0.95f, 0.92f, 1.0f));
-    auto* title = Label(s, "Title", &panel->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -30.0f), vec2(400.0f, 30.0f), "Your skins", 22.0f);
+    auto* panel = Panel(s, "Panel", &root->transform(), vec2(0.5f), vec2(0.0f), vec2(560.0f, 250.0f),
+                        vec4(0.96f, 0.95f, 0.92f, 1.0f));
+    auto* title = Label(s, "Title", &panel->transform(), vec2(0.5f, 1.0f), vec2(0.0f, -30.0f), vec2(400.0f, 30.0f),
+                        "Your skins", 22.0f);
     title->color = kInk;
     title->outlineWidth = 0.0f;
     auto* container = Widget(s, "Skins", &panel->transform(), vec2(0.5f), vec2(0.0f, 2.0f), vec2(520.0f, 110.0f));
-    auto* back = SizedButton(s, "Done", &panel->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 30.0f), vec2(120.0f, 38.0f), "Done", 19.0f);
+    auto* back = SizedButton(s, "Done", &panel->transform(), vec2(0.5f, 0.0f), vec2(0.0f, 30.0f), vec2(120.0f, 38.0f),
+                             "Done", 19.0f);
     back->GetComponent<engine::Image>()->color = vec4(0.85f, 0.86f, 0.9f, 1.0f);
 
     auto* picker = root->AddComponent<MapSelect::SkinCanvas>();
@@ -351,28 +370,29 @@ MapSelect::SkinCanvas* BuildSkinPicker(engine::Scene& s, std::shared_ptr<Shop::S
     picker->manager = &manager;
     picker->pictures = SkinPictures::Build(s, *skins);
     // Tiles sit in a row, centred: each new one moves the row half a tile to the left.
-    picker->skinTemplate = {"SkinTile", [](engine::Scene& scene, engine::Transform* parent) {
-                                auto* rect = Widget(scene, "SkinTile", parent, vec2(0.5f), vec2(0.0f), vec2(96.0f, 96.0f));
-                                if (parent) {
-                                    const int index = parent->childCount() - 1;
-                                    for (int k = 0; k <= index; ++k)
-                                        RectTransform::Of(parent->GetChild(k)->gameObject())
-                                            ->SetAnchoredPosition(vec2((static_cast<float>(k) - index * 0.5f) * 106.0f, 0.0f));
-                                }
-                                auto* frame = rect->gameObject().AddComponent<engine::Image>();
-                                auto* button = rect->gameObject().AddComponent<engine::Button>();
-                                button->targetGraphic = frame;
-                                // The equipped skin's tile cannot be pressed: its frame shows in gold.
-                                button->colors.disabledColor = kGold;
-                                auto* picture = Widget(scene, "Picture", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(84.0f, 84.0f))
-                                                    ->gameObject()
-                                                    .AddComponent<engine::Image>();
-                                picture->raycastTarget = false;
-                                auto* values = rect->gameObject().AddComponent<MapSelect::SkinSelectValues>();
-                                values->image = picture;
-                                values->equipButton = button;
-                                return &rect->gameObject();
-                            }};
+    picker->skinTemplate = {
+        "SkinTile", [](engine::Scene& scene, engine::Transform* parent) {
+            auto* rect = Widget(scene, "SkinTile", parent, vec2(0.5f), vec2(0.0f), vec2(96.0f, 96.0f));
+            if (parent) {
+                const int index = parent->childCount() - 1;
+                for (int k = 0; k <= index; ++k)
+                    RectTransform::Of(parent->GetChild(k)->gameObject())
+                        ->SetAnchoredPosition(vec2((static_cast<float>(k) - index * 0.5f) * 106.0f, 0.0f));
+            }
+            auto* frame = rect->gameObject().AddComponent<engine::Image>();
+            auto* button = rect->gameObject().AddComponent<engine::Button>();
+            button->targetGraphic = frame;
+            // The equipped skin's tile cannot be pressed: its frame shows in gold.
+            button->colors.disabledColor = kGold;
+            auto* picture = Widget(scene, "Picture", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(84.0f, 84.0f))
+                                ->gameObject()
+                                .AddComponent<engine::Image>();
+            picture->raycastTarget = false;
+            auto* values = rect->gameObject().AddComponent<MapSelect::SkinSelectValues>();
+            values->image = picture;
+            values->equipButton = button;
+            return &rect->gameObject();
+        }};
     back->onClick.AddListener([picker] { picker->BackButton(); });
     root->SetActive(false);
     return picker;
@@ -380,7 +400,8 @@ MapSelect::SkinCanvas* BuildSkinPicker(engine::Scene& s, std::shared_ptr<Shop::S
 
 }  // namespace
 
-void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapInfo>& maps, std::shared_ptr<Shop::ShopDatabase> skins) {
+void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapInfo>& maps,
+                             std::shared_ptr<Shop::ShopDatabase> skins) {
     auto* sun = s.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(vec3(50.0f, -30.0f, 0.0f));
     sun->AddComponent<engine::Light>();
@@ -405,7 +426,8 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
     auto* follow = plateHolder->AddComponent<BehindWidget>();
     follow->widget = RectTransform::Of(*ui.colorPanel);
     follow->camera = camera;
-    auto* plate = Shape(s, "colorPickCube", &plateHolder->transform(), art::Box(vec3(1.0f)), Lit("colour plate", vec4(1.0f, 1.0f, 0.97f, 1.0f)));
+    auto* plate = Shape(s, "colorPickCube", &plateHolder->transform(), art::Box(vec3(1.0f)),
+                        Lit("colour plate", vec4(1.0f, 1.0f, 0.97f, 1.0f)));
     plate->castShadows = false;
     // The plate's centre is the panel's; the panel's rectangle hangs from its top edge.
     plate->transform().SetLocalPosition(vec3(0.0f, 0.0f, 0.2f));
@@ -457,8 +479,8 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
     ui.info->onClick.AddListener([uiMode2] { uiMode2->OpenDifficultyInfo(); });
     ui.infoClose->onClick.AddListener([uiMode2] { uiMode2->CloseDifficultyInfo(); });
 
-    StageSelectAnimations::Author({ui.stage0, ui.stage1, &cylinder->transform().parent()->gameObject(), &play->gameObject(),
-                                   manager, uiMode2});
+    StageSelectAnimations::Author(
+        {ui.stage0, ui.stage1, &cylinder->transform().parent()->gameObject(), &play->gameObject(), manager, uiMode2});
     SaveNoticeWindow::Build(s);
 }
 

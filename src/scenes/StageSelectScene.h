@@ -28,7 +28,8 @@ public:
     static engine::vec3 PlayButtonShown() { return {7.6f, -0.4f, 13.4f}; }
     static engine::vec3 PlayButtonHidden() { return {7.6f, -20.0f, 13.4f}; }
 
-    static void Build(engine::Scene& scene, const std::vector<PlayScene::MapInfo>& maps, std::shared_ptr<Shop::ShopDatabase> skins);
+    static void Build(engine::Scene& scene, const std::vector<PlayScene::MapInfo>& maps,
+                      std::shared_ptr<Shop::ShopDatabase> skins);
 };
 
 }  // namespace scenes

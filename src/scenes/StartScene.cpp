@@ -72,8 +72,8 @@ void BuildBackdrop(engine::Scene& scene, const PlayScene::MapInfo& map, std::sha
     }
 }
 
-engine::Button* ColumnButton(engine::Scene& s, engine::Transform* column, const std::string& name, float y, float height,
-                             const std::string& label, vec4 colour) {
+engine::Button* ColumnButton(engine::Scene& s, engine::Transform* column, const std::string& name, float y,
+                             float height, const std::string& label, vec4 colour) {
     auto* button = PanelButton(s, name, column, vec2(0.5f, 1.0f), vec2(0.0f, y), vec2(kButtonWidth, height), label);
     button->GetComponent<engine::Image>()->color = colour;
     return button;
@@ -102,7 +102,8 @@ Menu BuildMenu(engine::Scene& s) {
     RectTransform::Of(*m.canvas);
     engine::Transform* root = &m.canvas->transform();
 
-    auto* column = Widget(s, "Menu", root, vec2(0.0f, 0.5f), vec2(kColumnMargin, 0.0f), vec2(kColumnWidth, kColumnHeight));
+    auto* column =
+        Widget(s, "Menu", root, vec2(0.0f, 0.5f), vec2(kColumnMargin, 0.0f), vec2(kColumnWidth, kColumnHeight));
     column->gameObject().AddComponent<engine::Image>()->color = kColumn;
     auto* edge = Widget(s, "Edge", &column->transform(), vec2(1.0f, 0.5f), vec2(0.0f), vec2(3.0f, kColumnHeight));
     auto* edgeImage = edge->gameObject().AddComponent<engine::Image>();
@@ -110,7 +111,8 @@ Menu BuildMenu(engine::Scene& s) {
     edgeImage->raycastTarget = false;
     engine::Transform* c = &column->transform();
 
-    auto* title = Label(s, "Title", c, vec2(0.5f, 1.0f), vec2(0.0f, -18.0f), vec2(kColumnWidth, 56.0f), "Quillmoor", 42.0f);
+    auto* title =
+        Label(s, "Title", c, vec2(0.5f, 1.0f), vec2(0.0f, -18.0f), vec2(kColumnWidth, 56.0f), "Quillmoor", 42.0f);
     title->color = vec4(1.0f, 0.96f, 0.86f, 1.0f);
     title->dilation = 0.15f;
     auto* rule = Widget(s, "Rule", c, vec2(0.5f, 1.0f), vec2(0.0f, -80.0f), vec2(150.0f, 2.0f));
@@ -153,7 +155,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
                        const Firestore::NewsSettings& news) {
     const auto map = std::find_if(maps.begin(), maps.end(),
                                   [&](const PlayScene::MapInfo& m) { return m.scene == settings.backdropScene; });
-    if (map == maps.end()) throw engine::Error("the start screen's backdrop map " + settings.backdropScene + " is not a map");
+    if (map == maps.end())
+        throw engine::Error("the start screen's backdrop map " + settings.backdropScene + " is not a map");
     BuildBackdrop(scene, *map, std::move(skins), settings);
     SceneAudio::BuildManager(scene);
     scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
@@ -162,8 +165,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
     auto* canvas = m.canvas->AddComponent<Start::StartMainCanvas>();
     canvas->PrivacyPolicy = settings.privacyPolicy;
 
-    PlayScene::SettingsPanel& settingsPanel = SettingsWindow::Build(
-        scene, *m.canvas, {.mainMenuButton = false, .escapeToggles = false, .quality = true});
+    PlayScene::SettingsPanel& settingsPanel =
+        SettingsWindow::Build(scene, *m.canvas, {.mainMenuButton = false, .escapeToggles = false, .quality = true});
     engine::GameObject* window = settingsPanel.window.get();
     RectTransform::Of(*window)->SetAnchoredPosition(m.panelArea->anchoredPosition());
     canvas->settingsPanel = window;
@@ -196,7 +199,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
     });
 
     auto* keys = m.canvas->AddComponent<Start::StartMenuInput>();
-    keys->buttons = {m.play, m.shop, m.settings, m.tutorial, m.quit, m.privacy, achievements.button, newsParts.newsButton};
+    keys->buttons = {m.play, m.shop,    m.settings,          m.tutorial,
+                     m.quit, m.privacy, achievements.button, newsParts.newsButton};
     keys->panels = {window, newsParts.newsPanel};
     keys->panelsWithKeys = {achievements.window};
     keys->focusFrame = m.focusFrame;

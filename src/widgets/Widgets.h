@@ -37,6 +37,7 @@ engine::Slider* VolumeSlider(engine::Scene& scene, const std::string& name, engi
 
 // A small picture of one colour: a disc with a rim band of `rim` (its outer tenth) when `circle`, else a
 // square filled with `inside`.
-std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, engine::vec4 inside, engine::vec4 rim, bool circle = true);
+std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, engine::vec4 inside, engine::vec4 rim,
+                                             bool circle = true);
 
 }  // namespace widgets

@@ -55,8 +55,10 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
          },
          nullptr, "data/maps.json: maps[2].bases[1]: stands so close to base 0"},
         {"a base inside the radius but off the triangle", "maps.json",
-         [](json& d) { d["maps"][2]["bases"][0] = json::array({0.0, 8.0}); }, nullptr,
-         "data/maps.json: maps[2].bases[0]: lies off the board"},
+         [](json& d) {
+             d["maps"][2]["bases"][0] = json::array({0.0, 8.0});
+         },
+         nullptr, "data/maps.json: maps[2].bases[0]: lies off the board"},
         {"a key twice", "maps.json", nullptr,
          [](std::string& t) { Replace(t, "\"outposts\": 20,", "\"outposts\": 20, \"outposts\": 5,"); },
          "data/maps.json: maps[0].outposts: appears twice"},
@@ -68,7 +70,8 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
          nullptr, "data/maps.json: maps[3].aroundCentre: is not a known field"},
         {"a misspelt camera field", "maps.json", [](json& d) { d["maps"][0]["camera"]["zoom"] = 2; }, nullptr,
          "data/maps.json: maps[0].camera.zoom: is not a known field"},
-        {"a skin key twice", "skins.json", nullptr, [](std::string& t) { Replace(t, "\"price\": 40,", "\"price\": 40, \"price\": 0,"); },
+        {"a skin key twice", "skins.json", nullptr,
+         [](std::string& t) { Replace(t, "\"price\": 40,", "\"price\": 40, \"price\": 0,"); },
          "data/skins.json: items[1].price: appears twice"},
         {"a misspelt skin field", "skins.json", [](json& d) { d["items"][2]["prize"] = 5; }, nullptr,
          "data/skins.json: items[2].prize: is not a known field"},
@@ -99,9 +102,9 @@ TEST(BadDataFileTest, EachHoleStopsTheProgramNamingTheFileAndTheField) {
             std::ofstream(folder / "data" / name) << text;
         }
         const fs::path errors = folder / "stderr.txt";
-        const std::string command = "QUILLMOOR_DATA_DIR='" + (folder / "store").string() + "' '" QUILLMOOR_BINARY
-                                    "' --headless --seconds 1 --data '" + (folder / "data").string() + "' >/dev/null 2>'" +
-                                    errors.string() + "'";
+        const std::string command = "QUILLMOOR_DATA_DIR='" + (folder / "store").string() +
+                                    "' '" QUILLMOOR_BINARY "' --headless --seconds 1 --data '" +
+                                    (folder / "data").string() + "' >/dev/null 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -21,8 +21,8 @@ struct Outcome {
 Outcome RunGame(const std::string& environment, const std::string& arguments) {
     const fs::path folder = fs::temp_directory_path() / ("quillmoor-cli-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const std::string command = "QUILLMOOR_DATA_DIR='" + folder.string() + "' " + environment + " '" QUILLMOOR_BINARY "' " +
-                                arguments + " 2>&1";
+    const std::string command = "QUILLMOOR_DATA_DIR='" + folder.string() + "' " + environment +
+                                " '" QUILLMOOR_BINARY "' " + arguments + " 2>&1";
     Outcome o;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -52,7 +52,8 @@ TEST(CommandLineTest, WithoutADisplayTheGameSaysSoInsteadOfRunningUnseen) {
 TEST(CommandLineTest, LookingForASoundDeviceLeavesTheSoundLibrariesQuiet) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     // Whatever this machine has for sound: only the game's own lines, none from ALSA or PulseAudio.
-    const Outcome o = RunGame("env -u SDL_AUDIODRIVER", "--scene Map0 --screenshot /dev/null --at 0.1 --window 320x200");
+    const Outcome o =
+        RunGame("env -u SDL_AUDIODRIVER", "--scene Map0 --screenshot /dev/null --at 0.1 --window 320x200");
     EXPECT_EQ(o.code, 0) << o.output;
     EXPECT_EQ(o.output.find("ALSA lib"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("XDG_RUNTIME_DIR"), std::string::npos) << o.output;
@@ -63,8 +64,9 @@ TEST(CommandLineTest, AHeadlessReportWithoutASeedNamesTheSeedItDrew) {
     ASSERT_EQ(o.code, 0) << o.output;
     const auto at = o.output.find("\"seed\":");
     ASSERT_NE(at, std::string::npos) << o.output;
-    const Outcome again = RunGame("", "--headless --autoplay --report json --scene Map0 --seconds 1 --seed " +
-                                      o.output.substr(at + 7, o.output.find_first_not_of("0123456789", at + 7) - at - 7));
+    const Outcome again =
+        RunGame("", "--headless --autoplay --report json --scene Map0 --seconds 1 --seed " +
+                        o.output.substr(at + 7, o.output.find_first_not_of("0123456789", at + 7) - at - 7));
     EXPECT_EQ(again.output, o.output);
 }
 
@@ -98,7 +100,8 @@ TEST(CommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheOption) {
         EXPECT_NE(o.output.find(option), std::string::npos) << o.output;
         EXPECT_NE(o.output.find("usage:"), std::string::npos) << o.output;
     }
-    const Outcome good = RunGame("", "--headless --seconds 0.5 --seed 18446744073709551615 --difficulty 2 --report json");
+    const Outcome good =
+        RunGame("", "--headless --seconds 0.5 --seed 18446744073709551615 --difficulty 2 --report json");
     EXPECT_EQ(good.code, 0) << good.output;
 }
 

@@ -15,9 +15,9 @@ namespace {
 class HeadlessMatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = std::filesystem::temp_directory_path() /
-                  ("quillmoor-match-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder =
+            std::filesystem::temp_directory_path() / ("quillmoor-match-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
         ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
@@ -68,7 +68,8 @@ TEST_F(HeadlessMatchTest, TimingSitsUnderItsOwnKeyAndLeavesTheMatchReportAsItWas
     EXPECT_EQ(timed.dump(), plain.dump());
     EXPECT_EQ(timing["frames"], 1200);
     EXPECT_EQ(timing["fixedSteps"], 1000);
-    for (const char* phase : {"input", "fixedUpdate", "navigation", "physics", "update", "lateUpdate", "render", "ui", "total"})
+    for (const char* phase :
+         {"input", "fixedUpdate", "navigation", "physics", "update", "lateUpdate", "render", "ui", "total"})
         EXPECT_TRUE(timing["seconds"].contains(phase)) << phase;
 }
 

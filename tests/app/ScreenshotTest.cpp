@@ -33,9 +33,9 @@ bool CanOpenWindow() {
 
 // The program's screenshot of the board at `at` seconds, with the data folder given; its pixels.
 std::vector<unsigned char> Shoot(const fs::path& data, const fs::path& file, const std::string& at) {
-    const std::string command = "QUILLMOOR_DATA_DIR='" + data.string() + "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY
-                                "' --scene Map0 --seed 3 --screenshot '" + file.string() + "' --at " + at +
-                                " --window 480x270 >/dev/null 2>&1";
+    const std::string command = "QUILLMOOR_DATA_DIR='" + data.string() +
+                                "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY "' --scene Map0 --seed 3 --screenshot '" +
+                                file.string() + "' --at " + at + " --window 480x270 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, channels = 0;
     stbi_uc* image = stbi_load(file.c_str(), &w, &h, &channels, 3);
@@ -52,9 +52,10 @@ TEST(ScreenshotTest, ProgramWritesTheSamePictureOfTheBoardEveryRun) {
     fs::create_directories(folder);
     auto shoot = [&](const std::string& name) {
         const fs::path file = folder / name;
-        const std::string command = "QUILLMOOR_DATA_DIR='" + folder.string() + "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY
-                                    "' --scene Map0 --seed 3 --screenshot '" + file.string() +
-                                    "' --at 0.5 --window 480x270 >/dev/null 2>&1";
+        const std::string command = "QUILLMOOR_DATA_DIR='" + folder.string() +
+                                    "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY
+                                    "' --scene Map0 --seed 3 --screenshot '" +
+                                    file.string() + "' --at 0.5 --window 480x270 >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return file;
     };
@@ -67,7 +68,8 @@ TEST(ScreenshotTest, ProgramWritesTheSamePictureOfTheBoardEveryRun) {
     EXPECT_EQ(h, 270);
     // A board with bases and outposts, not a cleared screen: many colours.
     std::set<int> colours;
-    for (int i = 0; i < w * h; ++i) colours.insert((image[i * 3] >> 3) << 10 | (image[i * 3 + 1] >> 3) << 5 | image[i * 3 + 2] >> 3);
+    for (int i = 0; i < w * h; ++i)
+        colours.insert((image[i * 3] >> 3) << 10 | (image[i * 3 + 1] >> 3) << 5 | image[i * 3 + 2] >> 3);
     stbi_image_free(image);
     EXPECT_GT(colours.size(), 50u);
     EXPECT_EQ(ReadAll(first), ReadAll(second));
@@ -93,7 +95,8 @@ TEST(ScreenshotTest, StoredQualityShapesTheFirstFrame) {
         ::setenv("QUILLMOOR_DATA_DIR", previous.c_str(), 1);
         const std::vector<unsigned char> image = Shoot(data, data / "first.png", "0.01");
         ASSERT_FALSE(image.empty());
-        for (size_t p = 0; p + 2 < image.size(); p += 3) colours[i].insert(image[p] << 16 | image[p + 1] << 8 | image[p + 2]);
+        for (size_t p = 0; p + 2 < image.size(); p += 3)
+            colours[i].insert(image[p] << 16 | image[p + 1] << 8 | image[p + 2]);
     }
     EXPECT_GT(colours[1].size(), colours[0].size() + colours[0].size() / 4)
         << colours[0].size() << " colours at quality 0, " << colours[1].size() << " at 2";

@@ -44,8 +44,10 @@ engine::Bounds FigureBounds(engine::GameObject& root) {
     for (auto* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
         if (r->gameObject().name == "Base") continue;
         const engine::Bounds b = r->bounds();
-        if (first) all = b;
-        else all.Encapsulate(b);
+        if (first)
+            all = b;
+        else
+            all.Encapsulate(b);
         first = false;
     }
     return all;
@@ -192,28 +194,28 @@ TEST(FigureTest, PartsWearTheBodyMaterialAndAreHiddenUntilTheyDo) {
 
 TEST(FigureTest, EachStateMovesOnlyThePartsAndKeepsTheFeetOnTheGround) {
     for (art::FigureStyle style : art::Figure::kStyles)
-    for (int state = 0; state < 4; ++state) {
-        SCOPED_TRACE(std::string(art::Figure::StyleName(style)) + " " + kStates[state]);
-        support::Headless h;
-        Posed p = BuildPosed(h, style);
-        const vec3 position = p.root->transform().localPosition();
-        const engine::quat rotation = p.root->transform().localRotation();
-        const auto rest = Poses(*p.root);
-        p.Set(kStates[state]);
-        h.StepSeconds(1.1f);
-        EXPECT_EQ(p.root->transform().localPosition(), position);
-        EXPECT_EQ(p.root->transform().localRotation(), rotation);
-        EXPECT_EQ(p.parts.pose->state(), state);
-        EXPECT_FLOAT_EQ(p.parts.pose->weights()[static_cast<size_t>(state)], 1.0f);
-        int moved = 0;
-        for (const auto& [path, pose] : Poses(*p.root)) moved += pose.rotation != rest.at(path).rotation;
-        EXPECT_GE(moved, 4);
-        for (const char* leg : {"Leg L", "Leg R"}) {
-            const float low = Lowest(*PartOf(*p.root, leg)) - art::FigureMeshes::kFooting;
-            EXPECT_GT(low, -0.015f) << leg;
-            EXPECT_LT(low, 0.035f) << leg;
+        for (int state = 0; state < 4; ++state) {
+            SCOPED_TRACE(std::string(art::Figure::StyleName(style)) + " " + kStates[state]);
+            support::Headless h;
+            Posed p = BuildPosed(h, style);
+            const vec3 position = p.root->transform().localPosition();
+            const engine::quat rotation = p.root->transform().localRotation();
+            const auto rest = Poses(*p.root);
+            p.Set(kStates[state]);
+            h.StepSeconds(1.1f);
+            EXPECT_EQ(p.root->transform().localPosition(), position);
+            EXPECT_EQ(p.root->transform().localRotation(), rotation);
+            EXPECT_EQ(p.parts.pose->state(), state);
+            EXPECT_FLOAT_EQ(p.parts.pose->weights()[static_cast<size_t>(state)], 1.0f);
+            int moved = 0;
+            for (const auto& [path, pose] : Poses(*p.root)) moved += pose.rotation != rest.at(path).rotation;
+            EXPECT_GE(moved, 4);
+            for (const char* leg : {"Leg L", "Leg R"}) {
+                const float low = Lowest(*PartOf(*p.root, leg)) - art::FigureMeshes::kFooting;
+                EXPECT_GT(low, -0.015f) << leg;
+                EXPECT_LT(low, 0.035f) << leg;
+            }
         }
-    }
 }
 
 TEST(FigureTest, StatesBlendOverAFractionOfASecond) {

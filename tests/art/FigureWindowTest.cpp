@@ -74,12 +74,15 @@ protected:
         c->backgroundColor = vec4(0.16f, 0.22f, 0.30f, 1.0f);
         _camera = c;
 
-        _selected = std::make_shared<engine::Material>("selected", engine::ShaderKind::Selection, art::palette::kSelection);
-        _dissolve = std::make_shared<engine::Material>("death", engine::ShaderKind::Dissolve, vec4(0.2f, 0.2f, 0.22f, 1.0f));
+        _selected =
+            std::make_shared<engine::Material>("selected", engine::ShaderKind::Selection, art::palette::kSelection);
+        _dissolve =
+            std::make_shared<engine::Material>("death", engine::ShaderKind::Dissolve, vec4(0.2f, 0.2f, 0.22f, 1.0f));
         _dissolve->SetFloat("_Dissolve", 0.45f);
         for (size_t s = 0; s < art::Figure::kStyles.size(); ++s) {
             const int alliance = static_cast<int>(s);
-            auto colour = std::make_shared<engine::Material>("body", engine::ShaderKind::Lit, art::palette::Alliance(alliance));
+            auto colour =
+                std::make_shared<engine::Material>("body", engine::ShaderKind::Lit, art::palette::Alliance(alliance));
             for (int row = 0; row < 5; ++row) {
                 auto* root = scene.CreateGameObject("Figure");
                 const float x = (static_cast<float>(s) - 2.5f) * kColumn;
@@ -145,7 +148,8 @@ protected:
 TEST_F(FigureWindowTest, EveryStyleAndStateShowsItsAllianceColour) {
     _app->RunFrames(40);
     ASSERT_EQ(_pixels.size(), static_cast<size_t>(kWidth * kHeight * 4));
-    if (const char* out = std::getenv("QUILLMOOR_FIGURE_PNG")) engine::Screenshot::WritePng(out, kWidth, kHeight, _pixels);
+    if (const char* out = std::getenv("QUILLMOOR_FIGURE_PNG"))
+        engine::Screenshot::WritePng(out, kWidth, kHeight, _pixels);
     for (const auto& [alliance, figures] : _columns)
         for (size_t row = 0; row < 4; ++row) {
             const Box b = Around(*figures[row]);

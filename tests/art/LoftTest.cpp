@@ -43,8 +43,11 @@ TEST(LoftTest, SidesAndCapsFaceOutwardWhicheverWayTheyRun) {
         {"downwards", square, {{1.0f, vec2(1.0f)}, {0.0f, vec2(0.6f)}}, vec3(0.0f, 0.5f, 0.0f), 1.0f},
         {"cone", square, {{0.0f, vec2(1.0f)}, {1.0f, vec2(0.0f)}}, vec3(0.0f, 0.3f, 0.0f), 1.0f},
         {"from a point", square, {{0.0f, vec2(0.0f)}, {1.0f, vec2(1.0f)}}, vec3(0.0f, 0.7f, 0.0f), 1.0f},
-        {"dome", art::RegularPolygon(8, 1.0f), {{0.0f, vec2(1.0f)}, {0.5f, vec2(0.8f)}, {0.8f, vec2(0.4f)}, {0.9f, vec2(0.0f)}},
-         vec3(0.0f, 0.3f, 0.0f), 0.9f},
+        {"dome",
+         art::RegularPolygon(8, 1.0f),
+         {{0.0f, vec2(1.0f)}, {0.5f, vec2(0.8f)}, {0.8f, vec2(0.4f)}, {0.9f, vec2(0.0f)}},
+         vec3(0.0f, 0.3f, 0.0f),
+         0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +75,8 @@ TEST(LoftTest, AChamferedRectCutsItsCornersEvenly) {
     // The same turning sense as RegularPolygon's corners.
     auto area = [](const std::vector<vec2>& poly) {
         float a = 0.0f;
-        for (size_t k = 0; k < poly.size(); ++k) a += poly[k].x * poly[(k + 1) % poly.size()].y - poly[(k + 1) % poly.size()].x * poly[k].y;
+        for (size_t k = 0; k < poly.size(); ++k)
+            a += poly[k].x * poly[(k + 1) % poly.size()].y - poly[(k + 1) % poly.size()].x * poly[k].y;
         return a;
     };
     EXPECT_GT(area(p) * area(art::RegularPolygon(8, 1.0f)), 0.0f);

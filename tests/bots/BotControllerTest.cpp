@@ -28,9 +28,12 @@ enum class Variant { Easy, Medium, Hard };
 BotController::BotController* AddBot(Piece* piece, Variant variant) {
     engine::GameObject& go = piece->gameObject();
     switch (variant) {
-    case Variant::Easy: return go.AddComponent<BotController::EasyBot>();
-    case Variant::Medium: return go.AddComponent<BotController::BotController>();
-    case Variant::Hard: return go.AddComponent<BotController::HardBot>();
+        case Variant::Easy:
+            return go.AddComponent<BotController::EasyBot>();
+        case Variant::Medium:
+            return go.AddComponent<BotController::BotController>();
+        case Variant::Hard:
+            return go.AddComponent<BotController::HardBot>();
     }
     return nullptr;
 }
@@ -145,19 +148,19 @@ TEST_F(BotControllerTest, WithFewerThanThreeCandidatesItHuntsThePlayersOldestPie
         bot->EvaluateAction();
         const PlayScene::AttackAction* attack = botPiece->GetAttackEvent();
         switch (c.outcome) {
-        case FewCandidatesCase::Outpost:
-            EXPECT_TRUE(bot->_targetOutpost);
-            EXPECT_EQ(attack, nullptr);
-            break;
-        case FewCandidatesCase::HuntPlayer:
-            EXPECT_FALSE(bot->_targetOutpost);
-            ASSERT_NE(attack, nullptr);
-            EXPECT_EQ(attack->TargetPiece.get(), playerPiece);
-            break;
-        case FewCandidatesCase::Nothing:
-            EXPECT_FALSE(bot->_targetOutpost);
-            EXPECT_EQ(attack, nullptr);
-            break;
+            case FewCandidatesCase::Outpost:
+                EXPECT_TRUE(bot->_targetOutpost);
+                EXPECT_EQ(attack, nullptr);
+                break;
+            case FewCandidatesCase::HuntPlayer:
+                EXPECT_FALSE(bot->_targetOutpost);
+                ASSERT_NE(attack, nullptr);
+                EXPECT_EQ(attack->TargetPiece.get(), playerPiece);
+                break;
+            case FewCandidatesCase::Nothing:
+                EXPECT_FALSE(bot->_targetOutpost);
+                EXPECT_EQ(attack, nullptr);
+                break;
         }
     }
 }
@@ -274,7 +277,8 @@ TEST_F(BotControllerTest, DecidesOnTheFixedStepClockOfItsDifficulty) {
 }
 
 TEST_F(BotControllerTest, TheVariantScalesItsPiecesDamageOnce) {
-    const std::pair<Variant, float> cases[] = {{Variant::Easy, 16.0f}, {Variant::Medium, 20.0f}, {Variant::Hard, 24.0f}};
+    const std::pair<Variant, float> cases[] = {
+        {Variant::Easy, 16.0f}, {Variant::Medium, 20.0f}, {Variant::Hard, 24.0f}};
     for (auto [variant, damage] : cases) {
         Start({{2, 0, 0}, {0, 0, 3}, {-4, 0, 0}}, variant, 1e6f);
         EXPECT_EQ(botPiece->attackDamage, damage);

@@ -212,8 +212,8 @@ TEST_F(AndroidInputTest, ASecondTapTooLateOrTooFarIsAPlainTap) {
         vec3 second;     // where the second tap lands
     };
     const Case cases[] = {
-        {"too late", 20, OpenBoard()},                                   // 0.35 s after the first began
-        {"too far", 0, OpenBoard() + vec3(0.5f, 0.0f, 0.0f)},            // half a unit from the lift
+        {"too late", 20, OpenBoard()},                         // 0.35 s after the first began
+        {"too far", 0, OpenBoard() + vec3(0.5f, 0.0f, 0.0f)},  // half a unit from the lift
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

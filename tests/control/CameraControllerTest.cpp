@@ -82,11 +82,11 @@ TEST_F(CameraControllerTest, ZoomStaysWithinItsLimitsAndKeepsListenerAndFarClipI
         float start, delta, expected;
     };
     const Case cases[] = {
-        {4.0f, 1.0f, 3.0f},    // positive zooms in
-        {4.0f, -2.5f, 6.5f},   // negative zooms out
-        {4.0f, 10.0f, 1.0f},   // clamped to minZoom
-        {4.0f, -10.0f, 10.0f}, // clamped to maxZoom
-        {0.5f, 0.0f, 1.0f},    // even a still wheel pulls a size outside the limits back in
+        {4.0f, 1.0f, 3.0f},     // positive zooms in
+        {4.0f, -2.5f, 6.5f},    // negative zooms out
+        {4.0f, 10.0f, 1.0f},    // clamped to minZoom
+        {4.0f, -10.0f, 10.0f},  // clamped to maxZoom
+        {0.5f, 0.0f, 1.0f},     // even a still wheel pulls a size outside the limits back in
         {4.0f, 0.0f, 4.0f},
     };
     Build();
@@ -114,8 +114,8 @@ TEST_F(CameraControllerTest, BoardPointUnderThePointer) {
         {45.0f, {400.0f, 225.0f}, true, {0.0f, 0.0f, 0.0f}},
         // 100 pixels right at 450 pixels for 8 units: 16/9 units across.
         {45.0f, {500.0f, 225.0f}, true, {100.0f * 8.0f / 450.0f, 0.0f, 0.0f}},
-        {0.0f, {400.0f, 225.0f}, false, {}},   // rays parallel to the board
-        {-30.0f, {400.0f, 225.0f}, false, {}}, // looking up: the plane lies behind
+        {0.0f, {400.0f, 225.0f}, false, {}},    // rays parallel to the board
+        {-30.0f, {400.0f, 225.0f}, false, {}},  // looking up: the plane lies behind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
@@ -154,7 +154,8 @@ TEST_F(CameraControllerTest, GlideDecaysPerFrameUntilTooSlow) {
     int moving = 0;
     while (moving < static_cast<int>(steps.size()) && glm::length(steps[static_cast<size_t>(moving)]) > 0.0f) ++moving;
     EXPECT_EQ(moving, static_cast<int>(std::ceil(std::log(0.01 / speed) / std::log(0.9))));
-    for (int k = 0; k < moving; ++k) ExpectNear(steps[static_cast<size_t>(k)], v * std::pow(0.9f, static_cast<float>(k)), 1e-5f);
+    for (int k = 0; k < moving; ++k)
+        ExpectNear(steps[static_cast<size_t>(k)], v * std::pow(0.9f, static_cast<float>(k)), 1e-5f);
     for (size_t k = static_cast<size_t>(moving); k < steps.size(); ++k) EXPECT_EQ(steps[k], vec3(0.0f));
     EXPECT_EQ(_rig->_velocity, vec3(0.0f));
     EXPECT_TRUE(_rig->released) << "stays set after the glide ends";

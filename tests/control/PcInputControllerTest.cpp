@@ -468,7 +468,8 @@ protected:
     }
     void Drag(int button, vec2 from, vec2 to, std::vector<int> keys = {}) {
         Button(button, true, true, false, from, keys);
-        for (int k = 1; k <= 4; ++k) Button(button, false, true, false, from + (to - from) * (static_cast<float>(k) / 4.0f), keys);
+        for (int k = 1; k <= 4; ++k)
+            Button(button, false, true, false, from + (to - from) * (static_cast<float>(k) / 4.0f), keys);
         Button(button, false, false, true, to, keys);
         h.Flush();
     }
@@ -537,7 +538,8 @@ TEST_F(DesktopControlsTest, ArrowKeysAndWasdPanAlongTheScreen) {
     const struct {
         int key;
         vec3 way;
-    } cases[] = {{SDLK_RIGHT, vec3(1, 0, 0)}, {SDLK_a, vec3(-1, 0, 0)}, {SDLK_UP, vec3(0, 0, 1)}, {SDLK_s, vec3(0, 0, -1)}};
+    } cases[] = {
+        {SDLK_RIGHT, vec3(1, 0, 0)}, {SDLK_a, vec3(-1, 0, 0)}, {SDLK_UP, vec3(0, 0, 1)}, {SDLK_s, vec3(0, 0, -1)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key);
         Make(1);
@@ -556,7 +558,8 @@ TEST_F(DesktopControlsTest, TheZoomSettingKeepsThePointUnderThePointer) {
     const vec3 middle = _rig->ScreenWorldPosition(vec2(400.0f, 225.0f));
     h.Wheel(pointer, 1.0f);
     h.Flush();
-    EXPECT_NEAR(glm::distance(_rig->ScreenWorldPosition(vec2(400.0f, 225.0f)), middle), 0.0f, 1e-3f) << "the design's zoom";
+    EXPECT_NEAR(glm::distance(_rig->ScreenWorldPosition(vec2(400.0f, 225.0f)), middle), 0.0f, 1e-3f)
+        << "the design's zoom";
 
     Global::StaticInformation::SetZoomTowardPointer(true);
     const vec3 under = _rig->ScreenWorldPosition(pointer);

@@ -323,7 +323,8 @@ TEST_F(AnimatorTest, AnEventWithoutAListenerIsLoggedOnceAndAThrowingListenerDoes
     Log::SetSink(previous);
     EXPECT_EQ(fired[counted], 4);
     const auto about = [&](const std::string& word) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(word) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(word) != std::string::npos; });
     };
     EXPECT_EQ(about("Nobody"), 1);
     EXPECT_EQ(about("listener fault"), 5);

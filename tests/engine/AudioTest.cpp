@@ -16,8 +16,9 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AudioClip> Tone(float seconds, int channels = 1, int rate = 8000) {
-    return AudioClip::Create("tone", rate, channels,
-                             std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)) * channels, 0.1f));
+    return AudioClip::Create(
+        "tone", rate, channels,
+        std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)) * channels, 0.1f));
 }
 
 // Records what the sources ask of it.
@@ -198,8 +199,8 @@ TEST(AudioClipTest, FormatsAndLength) {
         size_t count;
         const char* expected;
     };
-    for (const Bad& b : {Bad{8000, 3, 6, "channels is 3"}, Bad{0, 1, 4, "frequency is 0"},
-                         Bad{8000, 2, 5, "whole stereo frames"}}) {
+    for (const Bad& b :
+         {Bad{8000, 3, 6, "channels is 3"}, Bad{0, 1, 4, "frequency is 0"}, Bad{8000, 2, 5, "whole stereo frames"}}) {
         try {
             AudioClip::Create("broken", b.rate, b.channels, std::vector<float>(b.count));
             ADD_FAILURE() << b.expected;

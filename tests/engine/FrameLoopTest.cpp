@@ -51,8 +51,8 @@ TEST_F(FrameLoopTest, OneFrameRunsTheStepsInOrderAndStartPrecedesTheFirstFixedSt
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
     g_calls.clear();
     h.app().Frame(0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Fixed", "b.Fixed", "a.Update",
-                                                 "b.Update", "a.Late", "b.Late", "a.GUI", "b.GUI"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Fixed", "b.Fixed", "a.Update", "b.Update",
+                                                 "a.Late", "b.Late", "a.GUI", "b.GUI"}));
 }
 
 TEST_F(FrameLoopTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
@@ -80,8 +80,8 @@ struct PacingCase {
 TEST(FramePacerTest, FixedStepsPerFrame) {
     const std::vector<PacingCase> cases = {
         {1.0f / 60.0f, 7, {0, 1, 1, 1, 1, 1, 0}},  // 0.0167 s frames: five steps in six frames
-        {1.0f / 30.0f, 3, {1, 2, 2}},           // 0.0333 s frames
-        {2.0f, 1, {16}},                        // a stall is clamped to 1/3 s
+        {1.0f / 30.0f, 3, {1, 2, 2}},              // 0.0333 s frames
+        {2.0f, 1, {16}},                           // a stall is clamped to 1/3 s
     };
     for (const auto& c : cases) {
         FramePacer pacer;
@@ -237,7 +237,8 @@ TEST_F(FrameLoopTest, RepeatedCallFirstAfterOneSecondThenEverySecond) {
     Component* c = nullptr;
     h.Build([&](Scene& s) { c = s.CreateGameObject("c")->AddComponent<Recorder>(); });
     std::vector<float> at;
-    c->InvokeRepeating("tick", [&] { at.push_back(Time::time()); }, 1.0f, 1.0f);
+    c->InvokeRepeating(
+        "tick", [&] { at.push_back(Time::time()); }, 1.0f, 1.0f);
     h.StepSeconds(3.5f);
     ASSERT_EQ(at.size(), 3u);
     for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 1.0f + static_cast<float>(i), 1.0f / 60.0f + 1e-4f);
@@ -298,7 +299,10 @@ TEST_F(FrameLoopTest, InstantiateRunsAwakeAfterTheTemplateIsBuiltAndSceneLoadIsD
 TEST_F(FrameLoopTest, DontDestroyOnLoadKeepsAnObjectAcrossLoads) {
     GameObject* keeper = nullptr;
     SceneManager::Register("Other", [](Scene&) {});
-    h.Build([&](Scene& s) { keeper = s.CreateGameObject("keeper"); keeper->AddComponent<Recorder>(); });
+    h.Build([&](Scene& s) {
+        keeper = s.CreateGameObject("keeper");
+        keeper->AddComponent<Recorder>();
+    });
     Ref<GameObject> ref(keeper);
     DontDestroyOnLoad(keeper);
     SceneManager::LoadScene("Other");

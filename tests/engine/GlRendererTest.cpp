@@ -173,7 +173,8 @@ bool Reddish(Rgb c) { return c.r > 120 && c.g < 60 && c.b < 60; }
 
 TEST(ShadersTest, OneBodyComposesForDesktopAndGles) {
     const std::string body = "void main() {}\n";
-    const std::string desktop = Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Fragment, body, {"SHADE_LIT"});
+    const std::string desktop =
+        Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Fragment, body, {"SHADE_LIT"});
     const std::string es = Shaders::Compose(GlslDialect::Es300, Shaders::Stage::Fragment, body, {"SHADE_LIT"});
     EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
     EXPECT_EQ(es.rfind("#version 300 es\n", 0), 0u);
@@ -194,7 +195,7 @@ TEST(ShadowMapTest, FitCoversWhatTheCameraSeesAndNoMore) {
     const Bounds board = Bounds::MinMax(vec3(-8, -0.5f, -8), vec3(8, 0.5f, 8));
     // A top-down view of the square from x, z in [x0, x1] x [z0, z1].
     auto frustum = [](float x0, float x1, float z0, float z1) {
-        return std::array<vec3, 8>{vec3(x0, 10, z0), vec3(x1, 10, z0), vec3(x1, 10, z1), vec3(x0, 10, z1),
+        return std::array<vec3, 8>{vec3(x0, 10, z0),  vec3(x1, 10, z0),  vec3(x1, 10, z1),  vec3(x0, 10, z1),
                                    vec3(x0, -10, z0), vec3(x1, -10, z0), vec3(x1, -10, z1), vec3(x0, -10, z1)};
     };
     auto inside = [](const ShadowMap::Fit& fit, vec3 p) {
@@ -220,7 +221,10 @@ TEST_F(GlRendererTest, LitBoxShowsItsColourOverTheBackground) {
     const Case cases[] = {
         {{0.9f, 0.1f, 0.1f, 1}, vec4(1.0f), Reddish, "material colour"},
         {{1, 1, 1, 1}, {0.1f, 0.8f, 0.1f, 1}, [](Rgb c) { return c.g > 120 && c.r < 60 && c.b < 60; }, "vertex colour"},
-        {{0.2f, 1, 1, 1}, {1, 1, 0.2f, 1}, [](Rgb c) { return c.g > 120 && c.r * 3 < c.g && c.b * 3 < c.g; }, "their product"},
+        {{0.2f, 1, 1, 1},
+         {1, 1, 0.2f, 1},
+         [](Rgb c) { return c.g > 120 && c.r * 3 < c.g && c.b * 3 < c.g; },
+         "their product"},
     };
     for (const Case& c : cases) {
         Build([&](Scene& s) {
@@ -333,7 +337,8 @@ TEST_F(GlRendererTest, PixelsLandWhereTheCameraProjectsThem) {
         const vec3 p = camera->WorldToScreenPoint(spot);
         ASSERT_GT(p.x, 5.0f);
         ASSERT_LT(p.x, kSize - 5.0f);
-        EXPECT_TRUE(Reddish(At(static_cast<int>(p.x), static_cast<int>(p.y)))) << (orthographic ? "ortho" : "perspective");
+        EXPECT_TRUE(Reddish(At(static_cast<int>(p.x), static_cast<int>(p.y))))
+            << (orthographic ? "ortho" : "perspective");
         EXPECT_TRUE(IsBackground(At(static_cast<int>(kSize - 1 - p.x), static_cast<int>(kSize - 1 - p.y))));
     }
 }
@@ -346,9 +351,10 @@ TEST_F(GlRendererTest, IdenticalRenderersShareOneInstancedDraw) {
             auto shared = Paint(vec4(0.2f, 0.5f, 0.9f, 1));
             for (int i = 0; i < count; ++i) {
                 // Each with its own mesh built alike, and its own material copy, as clones are.
-                auto* r = AddBox(s, "Piece", vec3(-3.5f + 0.5f * static_cast<float>(i % 15), 0.0f,
-                                                  -3.5f + 0.5f * static_cast<float>(i / 15)),
-                                 vec3(0.2f), shared);
+                auto* r = AddBox(
+                    s, "Piece",
+                    vec3(-3.5f + 0.5f * static_cast<float>(i % 15), 0.0f, -3.5f + 0.5f * static_cast<float>(i / 15)),
+                    vec3(0.2f), shared);
                 r->material()->color = vec4(0.1f + 0.004f * static_cast<float>(i), 0.5f, 0.9f, 1);
             }
         });
@@ -392,9 +398,9 @@ TEST_F(GlRendererTest, TransparentBlendsOverWhatIsBehind) {
     });
     Shoot();
     const Rgb centre = Centre(), side = At(4, 4);
-    EXPECT_GT(centre.r, 200);                         // red lightened
+    EXPECT_GT(centre.r, 200);  // red lightened
     EXPECT_NEAR(centre.g, 128, 40);
-    EXPECT_NEAR(side.r, 128, 3);                      // half white over blue
+    EXPECT_NEAR(side.r, 128, 3);  // half white over blue
     EXPECT_NEAR(side.b, 255, 3);
 }
 
@@ -456,7 +462,8 @@ TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) 
         if (c.graded) {
             EXPECT_NEAR(centre.r, centre.g, 2) << "level " << c.level;
         } else {
-            EXPECT_TRUE(Reddish(centre)) << "level " << c.level << ": " << centre.r << " " << centre.g << " " << centre.b;
+            EXPECT_TRUE(Reddish(centre)) << "level " << c.level << ": " << centre.r << " " << centre.g << " "
+                                         << centre.b;
         }
     }
 }

@@ -48,9 +48,7 @@ public:
         close(listener_);
     }
 
-    std::string Url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int port() const { return port_; }
 
     std::vector<std::string> Requests() {
@@ -146,16 +144,26 @@ std::string GzipResponse(const std::string& body) {
 
 const char* Name(HttpResponse::Error e) {
     switch (e) {
-        case HttpResponse::Error::None: return "None";
-        case HttpResponse::Error::BadUrl: return "BadUrl";
-        case HttpResponse::Error::NotAllowed: return "NotAllowed";
-        case HttpResponse::Error::Timeout: return "Timeout";
-        case HttpResponse::Error::BodyTooLarge: return "BodyTooLarge";
-        case HttpResponse::Error::HeaderTooLarge: return "HeaderTooLarge";
-        case HttpResponse::Error::NotHttp: return "NotHttp";
-        case HttpResponse::Error::BadFraming: return "BadFraming";
-        case HttpResponse::Error::Network: return "Network";
-        case HttpResponse::Error::Status: return "Status";
+        case HttpResponse::Error::None:
+            return "None";
+        case HttpResponse::Error::BadUrl:
+            return "BadUrl";
+        case HttpResponse::Error::NotAllowed:
+            return "NotAllowed";
+        case HttpResponse::Error::Timeout:
+            return "Timeout";
+        case HttpResponse::Error::BodyTooLarge:
+            return "BodyTooLarge";
+        case HttpResponse::Error::HeaderTooLarge:
+            return "HeaderTooLarge";
+        case HttpResponse::Error::NotHttp:
+            return "NotHttp";
+        case HttpResponse::Error::BadFraming:
+            return "BadFraming";
+        case HttpResponse::Error::Network:
+            return "Network";
+        case HttpResponse::Error::Status:
+            return "Status";
     }
     return "?";
 }
@@ -179,14 +187,13 @@ TEST_F(HttpClientTest, ReportsWhatTheServerSent) {
     const std::vector<ServedCase> cases = {
         {"ok", Response("200 OK", "hello"), HttpResponse::Error::None, 200, 5, "hello"},
         {"no content", Response("204 No Content", ""), HttpResponse::Error::None, 204, 0, ""},
-        {"not found", Response("404 Not Found", "nothing here"), HttpResponse::Error::Status, 404, 12,
-         "nothing here"},
+        {"not found", Response("404 Not Found", "nothing here"), HttpResponse::Error::Status, 404, 12, "nothing here"},
         {"server error", Response("500 Internal Server Error", "oops"), HttpResponse::Error::Status, 500, 4, "oops"},
         {"redirect without a target", Response("302 Found", ""), HttpResponse::Error::Status, 302, 0, ""},
-        {"exactly the cap, unannounced", Response("200 OK", std::string(cap, 'a'), false),
-         HttpResponse::Error::None, 200, cap, ""},
-        {"over the cap, announced", Response("200 OK", std::string(cap + 1, 'a')),
-         HttpResponse::Error::BodyTooLarge, 200, 0, ""},
+        {"exactly the cap, unannounced", Response("200 OK", std::string(cap, 'a'), false), HttpResponse::Error::None,
+         200, cap, ""},
+        {"over the cap, announced", Response("200 OK", std::string(cap + 1, 'a')), HttpResponse::Error::BodyTooLarge,
+         200, 0, ""},
         {"over the cap, unannounced", Response("200 OK", std::string(cap + 1, 'a'), false),
          HttpResponse::Error::BodyTooLarge, 200, 0, ""},
         {"far over the cap, unannounced", Response("200 OK", std::string(3 * cap, 'a'), false),
@@ -195,29 +202,25 @@ TEST_F(HttpClientTest, ReportsWhatTheServerSent) {
          "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/next\r\nContent-Length: 0\r\n\r\n",
          HttpResponse::Error::NotAllowed, 302, 0, ""},
         {"gzip", GzipResponse("hello"), HttpResponse::Error::None, 200, 5, "hello"},
-        {"gzip unpacking to exactly the cap", GzipResponse(std::string(cap, 'a')), HttpResponse::Error::None, 200,
-         cap, ""},
+        {"gzip unpacking to exactly the cap", GzipResponse(std::string(cap, 'a')), HttpResponse::Error::None, 200, cap,
+         ""},
         {"gzip bomb", GzipResponse(std::string(3 * cap, 'a')), HttpResponse::Error::BodyTooLarge, 200, 0, ""},
-        {"garbage said to be gzip",
-         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+        {"garbage said to be gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
          HttpResponse::Error::BadFraming, 200, 0, ""},
-        {"an encoding nobody knows",
-         "HTTP/1.1 200 OK\r\nContent-Encoding: rot13\r\nContent-Length: 5\r\n\r\nuryyb",
+        {"an encoding nobody knows", "HTTP/1.1 200 OK\r\nContent-Encoding: rot13\r\nContent-Length: 5\r\n\r\nuryyb",
          HttpResponse::Error::BadFraming, 200, 0, ""},
         {"garbage", "hello there\r\n\r\n", HttpResponse::Error::NotHttp, 0, 0, ""},
         {"HTTP/0.9", "<html>hi</html>", HttpResponse::Error::NotHttp, 0, 0, ""},
-        {"unknown version", "HTTP/7.5 200 OK\r\nContent-Length: 2\r\n\r\nhi", HttpResponse::Error::NotHttp, 0,
+        {"unknown version", "HTTP/7.5 200 OK\r\nContent-Length: 2\r\n\r\nhi", HttpResponse::Error::NotHttp, 0, 0, ""},
+        {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nhi", HttpResponse::Error::NotHttp, 0, 0,
+         ""},
+        {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\nhi", HttpResponse::Error::BadFraming, 200,
          0, ""},
-        {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nhi",
-         HttpResponse::Error::NotHttp, 0, 0, ""},
-        {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\nhi", HttpResponse::Error::BadFraming,
-         200, 0, ""},
-        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhi", HttpResponse::Error::BadFraming,
-         200, 0, ""},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhi", HttpResponse::Error::BadFraming, 200, 0,
+         ""},
         {"body shorter than its length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhi",
          HttpResponse::Error::BadFraming, 200, 0, ""},
-        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", HttpResponse::Error::BadFraming, 200, 0,
-         ""},
+        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", HttpResponse::Error::BadFraming, 200, 0, ""},
         {"nul byte in a header", "HTTP/1.1 200 OK\r\nX-A: a\0b\r\nContent-Length: 2\r\n\r\nhi"s,
          HttpResponse::Error::BadFraming, 200, 0, ""},
         {"chunk size not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhi\r\n0\r\n\r\n",
@@ -230,7 +233,8 @@ TEST_F(HttpClientTest, ReportsWhatTheServerSent) {
         {"a header line over our cap",
          "HTTP/1.1 200 OK\r\nX-Big: " + std::string(80000, 'a') + "\r\nContent-Length: 2\r\n\r\nhi",
          HttpResponse::Error::HeaderTooLarge, 200, 0, ""},
-        {"many headers", [] {
+        {"many headers",
+         [] {
              std::string reply = "HTTP/1.1 200 OK\r\n";
              for (int i = 0; i < 1000; ++i) reply += "X-H" + std::to_string(i) + ": " + std::string(100, 'a') + "\r\n";
              return reply + "Content-Length: 2\r\n\r\nhi";

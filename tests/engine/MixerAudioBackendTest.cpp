@@ -91,8 +91,8 @@ TEST(MixerAudioBackendTest, LevelsMapOntoTheChannelRange) {
         float linear;
         int mix;
     };
-    const Case cases[] = {{0.0f, 0}, {0.5f, 64}, {1.0f, 128}, {3.0f, 128}, {-1.0f, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const Case cases[] = {{0.0f, 0},   {0.5f, 64}, {1.0f, 128},
+                          {3.0f, 128}, {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) EXPECT_EQ(MixerAudioBackend::MixVolume(c.linear), c.mix) << c.linear;
 }
 

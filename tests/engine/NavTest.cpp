@@ -153,11 +153,14 @@ TEST_F(NavTest, AnAgentReachesItsDestinationAndStandsStill) {
         EXPECT_EQ(a->destination(), goal);
 
         bool turned = false;
-        ASSERT_TRUE(h.StepUntil([&] {
-            const vec3 v = a->velocity();
-            if (glm::length(v) > 1.0f) turned = turned || glm::dot(a->transform().forward(), glm::normalize(v)) > 0.95f;
-            return a->arrived();
-        }, 10.0f));
+        ASSERT_TRUE(h.StepUntil(
+            [&] {
+                const vec3 v = a->velocity();
+                if (glm::length(v) > 1.0f)
+                    turned = turned || glm::dot(a->transform().forward(), glm::normalize(v)) > 0.95f;
+                return a->arrived();
+            },
+            10.0f));
         EXPECT_TRUE(turned);
         EXPECT_EQ(a->velocity(), vec3(0.0f));
         EXPECT_LE(a->remainingDistance(), stopping);
@@ -215,11 +218,13 @@ TEST_F(NavTest, AnAgentWalksAroundAHoleAndNeverIntoIt) {
     h.Step(3);
     EXPECT_GT(a->remainingDistance(), 8.2f);
     EXPECT_GE(a->path().size(), 3u);
-    ASSERT_TRUE(h.StepUntil([&] {
-        const vec3 p = a->transform().position();
-        EXPECT_FALSE(std::abs(p.x) < 1.55f && std::abs(p.z) < 1.55f) << p.x << "," << p.z;
-        return a->arrived();
-    }, 10.0f));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            const vec3 p = a->transform().position();
+            EXPECT_FALSE(std::abs(p.x) < 1.55f && std::abs(p.z) < 1.55f) << p.x << "," << p.z;
+            return a->arrived();
+        },
+        10.0f));
 }
 
 TEST_F(NavTest, ResetPathStopsAtOnce) {
@@ -317,10 +322,12 @@ TEST_F(NavTest, TwoAgentsWalkingHeadOnPassWithoutOverlapping) {
     a->SetDestination(vec3(4, 0, 0));
     b->SetDestination(vec3(-4, 0, 0));
     float closest = 1e9f;
-    ASSERT_TRUE(h.StepUntil([&] {
-        closest = std::min(closest, Flat(a->transform().position(), b->transform().position()));
-        return a->arrived() && b->arrived();
-    }, 15.0f));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            closest = std::min(closest, Flat(a->transform().position(), b->transform().position()));
+            return a->arrived() && b->arrived();
+        },
+        15.0f));
     // Radii 0.1 each: touching is 0.2.
     EXPECT_GT(closest, 0.16f);
 }

@@ -32,7 +32,8 @@ void ExpectNear(const vec3& actual, const vec3& expected, float tol, const std::
 void Cube(MeshCollider& m) {
     std::vector<vec3> v;
     for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-    m.SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 7, 5, 4, 6, 7, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+    m.SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 7, 5, 4, 6, 7, 0, 4, 5, 0, 5, 1,
+                  2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
 }
 
 void Pyramid(MeshCollider& m) {
@@ -41,9 +42,7 @@ void Pyramid(MeshCollider& m) {
 }
 
 // A flat square of side 10 in the local x-z plane.
-void Floor(MeshCollider& m) {
-    m.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3});
-}
+void Floor(MeshCollider& m) { m.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3}); }
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -104,7 +103,7 @@ TEST_P(PhysicsRayTest, HitsWhereTheShapeIs) {
 
 template <class T>
 std::function<Collider*(Scene&)> At(vec3 position, std::function<void(T&)> setup, vec3 euler = vec3(0.0f),
-                                          vec3 scale = vec3(1.0f)) {
+                                    vec3 scale = vec3(1.0f)) {
     return [=](Scene& scene) -> Collider* {
         GameObject* g = scene.CreateGameObject("shape");
         g->transform().SetPosition(position);
@@ -121,56 +120,189 @@ const float kRoot2 = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, PhysicsRayTest,
     ::testing::Values(
-        RayCase{"box_face", At<BoxCollider>({0, 0, 0}, [](BoxCollider& b) { b.size = {2, 1, 4}; }),
-                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}), true, {-1, 0.2f, 0.3f}, 4, {-1, 0, 0}},
-        RayCase{"box_turned", At<BoxCollider>({0, 0, 0}, [](BoxCollider& b) { b.size = {2, 1, 4}; }, {0, 90, 0}),
-                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}), true, {-2, 0.2f, 0.3f}, 3, {-1, 0, 0}},
+        RayCase{"box_face",
+                At<BoxCollider>({0, 0, 0},
+                                [](BoxCollider& b) {
+                                    b.size = {2, 1, 4};
+                                }),
+                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}),
+                true,
+                {-1, 0.2f, 0.3f},
+                4,
+                {-1, 0, 0}},
+        RayCase{"box_turned",
+                At<BoxCollider>({0, 0, 0},
+                                [](BoxCollider& b) {
+                                    b.size = {2, 1, 4};
+                                },
+                                {0, 90, 0}),
+                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}),
+                true,
+                {-2, 0.2f, 0.3f},
+                3,
+                {-1, 0, 0}},
         RayCase{"box_scaled_with_center",
-                At<BoxCollider>({0, 0, 0}, [](BoxCollider& b) { b.center = {0, 1, 0}; }, {0, 0, 0}, {2, 1, 1}),
-                Ray({0, 10, 0}, {0, -1, 0}), true, {0, 1.5f, 0}, 8.5f, {0, 1, 0}},
+                At<BoxCollider>({0, 0, 0},
+                                [](BoxCollider& b) {
+                                    b.center = {0, 1, 0};
+                                },
+                                {0, 0, 0}, {2, 1, 1}),
+                Ray({0, 10, 0}, {0, -1, 0}),
+                true,
+                {0, 1.5f, 0},
+                8.5f,
+                {0, 1, 0}},
         RayCase{"box_from_inside", At<BoxCollider>({0, 0, 0}, [](BoxCollider&) {}), Ray({0, 0, 0}, {1, 0, 0}), false},
         RayCase{"box_behind", At<BoxCollider>({0, 0, 0}, [](BoxCollider&) {}), Ray({2, 0, 0}, {1, 0, 0}), false},
-        RayCase{"sphere_off_axis", At<SphereCollider>({0, 0, 5}, [](SphereCollider& s) { s.radius = 1; }),
-                Ray({0.6f, 0, 0}, {0, 0, 1}), true, {0.6f, 0, 4.2f}, 4.2f, {0.6f, 0, -0.8f}},
-        RayCase{"sphere_largest_scale_axis", At<SphereCollider>({0, 0, 5}, [](SphereCollider&) {}, {0, 0, 0}, {1, 3, 1}),
-                Ray({0, 0, 0}, {0, 0, 1}), true, {0, 0, 3.5f}, 3.5f, {0, 0, -1}},
+        RayCase{"sphere_off_axis",
+                At<SphereCollider>({0, 0, 5}, [](SphereCollider& s) { s.radius = 1; }),
+                Ray({0.6f, 0, 0}, {0, 0, 1}),
+                true,
+                {0.6f, 0, 4.2f},
+                4.2f,
+                {0.6f, 0, -0.8f}},
+        RayCase{"sphere_largest_scale_axis",
+                At<SphereCollider>({0, 0, 5}, [](SphereCollider&) {}, {0, 0, 0}, {1, 3, 1}),
+                Ray({0, 0, 0}, {0, 0, 1}),
+                true,
+                {0, 0, 3.5f},
+                3.5f,
+                {0, 0, -1}},
         RayCase{"sphere_passes_by", At<SphereCollider>({0, 0, 5}, [](SphereCollider&) {}), Ray({0.6f, 0, 0}, {0, 0, 1}),
                 false},
-        RayCase{"capsule_top", At<CapsuleCollider>({0, 0, 0}, [](CapsuleCollider& c) { c.radius = 0.5f; c.height = 2; }),
-                Ray({0, 5, 0}, {0, -1, 0}), true, {0, 1, 0}, 4, {0, 1, 0}},
-        RayCase{"capsule_cap_off_axis",
-                At<CapsuleCollider>({0, 0, 0}, [](CapsuleCollider& c) { c.radius = 0.5f; c.height = 2; }),
-                Ray({0.3f, 5, 0}, {0, -1, 0}), true, {0.3f, 0.9f, 0}, 4.1f, {0.6f, 0.8f, 0}},
-        RayCase{"capsule_side",
-                At<CapsuleCollider>({0, 0, 0}, [](CapsuleCollider& c) { c.radius = 0.5f; c.height = 2; }),
-                Ray({-5, 0.3f, 0}, {1, 0, 0}), true, {-0.5f, 0.3f, 0}, 4.5f, {-1, 0, 0}},
-        RayCase{"capsule_lying_down",
-                At<CapsuleCollider>({0, 0, 0}, [](CapsuleCollider& c) { c.radius = 0.5f; c.height = 3; }, {0, 0, 90}),
-                Ray({-5, 0, 0}, {1, 0, 0}), true, {-1.5f, 0, 0}, 3.5f, {-1, 0, 0}},
-        RayCase{"capsule_shorter_than_its_caps",
-                At<CapsuleCollider>({0, 0, 0}, [](CapsuleCollider& c) { c.radius = 1; c.height = 0.5f; }),
-                Ray({0, 5, 0}, {0, -1, 0}), true, {0, 1, 0}, 4, {0, 1, 0}},
-        RayCase{"mesh_from_above", At<MeshCollider>({0, 1, 0}, Floor), Ray({1, 5, 2}, {0, -1, 0}), true, {1, 1, 2}, 4,
+        RayCase{"capsule_top",
+                At<CapsuleCollider>({0, 0, 0},
+                                    [](CapsuleCollider& c) {
+                                        c.radius = 0.5f;
+                                        c.height = 2;
+                                    }),
+                Ray({0, 5, 0}, {0, -1, 0}),
+                true,
+                {0, 1, 0},
+                4,
                 {0, 1, 0}},
-        RayCase{"mesh_from_below", At<MeshCollider>({0, 1, 0}, Floor), Ray({1, -5, 2}, {0, 1, 0}), true, {1, 1, 2}, 6,
+        RayCase{"capsule_cap_off_axis",
+                At<CapsuleCollider>({0, 0, 0},
+                                    [](CapsuleCollider& c) {
+                                        c.radius = 0.5f;
+                                        c.height = 2;
+                                    }),
+                Ray({0.3f, 5, 0}, {0, -1, 0}),
+                true,
+                {0.3f, 0.9f, 0},
+                4.1f,
+                {0.6f, 0.8f, 0}},
+        RayCase{"capsule_side",
+                At<CapsuleCollider>({0, 0, 0},
+                                    [](CapsuleCollider& c) {
+                                        c.radius = 0.5f;
+                                        c.height = 2;
+                                    }),
+                Ray({-5, 0.3f, 0}, {1, 0, 0}),
+                true,
+                {-0.5f, 0.3f, 0},
+                4.5f,
+                {-1, 0, 0}},
+        RayCase{"capsule_lying_down",
+                At<CapsuleCollider>({0, 0, 0},
+                                    [](CapsuleCollider& c) {
+                                        c.radius = 0.5f;
+                                        c.height = 3;
+                                    },
+                                    {0, 0, 90}),
+                Ray({-5, 0, 0}, {1, 0, 0}),
+                true,
+                {-1.5f, 0, 0},
+                3.5f,
+                {-1, 0, 0}},
+        RayCase{"capsule_shorter_than_its_caps",
+                At<CapsuleCollider>({0, 0, 0},
+                                    [](CapsuleCollider& c) {
+                                        c.radius = 1;
+                                        c.height = 0.5f;
+                                    }),
+                Ray({0, 5, 0}, {0, -1, 0}),
+                true,
+                {0, 1, 0},
+                4,
+                {0, 1, 0}},
+        RayCase{"mesh_from_above",
+                At<MeshCollider>({0, 1, 0}, Floor),
+                Ray({1, 5, 2}, {0, -1, 0}),
+                true,
+                {1, 1, 2},
+                4,
+                {0, 1, 0}},
+        RayCase{"mesh_from_below",
+                At<MeshCollider>({0, 1, 0}, Floor),
+                Ray({1, -5, 2}, {0, 1, 0}),
+                true,
+                {1, 1, 2},
+                6,
                 {0, -1, 0}},
-        RayCase{"mesh_scaled", At<MeshCollider>({0, 1, 0}, Floor, {0, 0, 0}, {2, 1, 2}), Ray({8, 5, -9}, {0, -1, 0}),
-                true, {8, 1, -9}, 4, {0, 1, 0}},
-        RayCase{"mesh_tilted", At<MeshCollider>({0, 0, 0}, Floor, {0, 0, 45}), Ray({-5, 0, 0}, {1, 0, 0}), true,
-                {0, 0, 0}, 5, {-kRoot2, kRoot2, 0}},
+        RayCase{"mesh_scaled",
+                At<MeshCollider>({0, 1, 0}, Floor, {0, 0, 0}, {2, 1, 2}),
+                Ray({8, 5, -9}, {0, -1, 0}),
+                true,
+                {8, 1, -9},
+                4,
+                {0, 1, 0}},
+        RayCase{"mesh_tilted",
+                At<MeshCollider>({0, 0, 0}, Floor, {0, 0, 45}),
+                Ray({-5, 0, 0}, {1, 0, 0}),
+                true,
+                {0, 0, 0},
+                5,
+                {-kRoot2, kRoot2, 0}},
         RayCase{"mesh_missed_past_its_edge", At<MeshCollider>({0, 1, 0}, Floor), Ray({6, 5, 0}, {0, -1, 0}), false},
-        RayCase{"convex_cube", At<MeshCollider>({0, 0, 0}, [](MeshCollider& m) { Cube(m); m.convex = true; }),
-                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}), true, {-1, 0.2f, 0.3f}, 4, {-1, 0, 0}},
+        RayCase{"convex_cube",
+                At<MeshCollider>({0, 0, 0},
+                                 [](MeshCollider& m) {
+                                     Cube(m);
+                                     m.convex = true;
+                                 }),
+                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}),
+                true,
+                {-1, 0.2f, 0.3f},
+                4,
+                {-1, 0, 0}},
         RayCase{"convex_pyramid_slope",
-                At<MeshCollider>({0, 0, 0}, [](MeshCollider& m) { Pyramid(m); m.convex = true; }),
-                Ray({-5, 0.5f, 0}, {1, 0, 0}), true, {-0.5f, 0.5f, 0}, 4.5f, {-kRoot2, kRoot2, 0}},
+                At<MeshCollider>({0, 0, 0},
+                                 [](MeshCollider& m) {
+                                     Pyramid(m);
+                                     m.convex = true;
+                                 }),
+                Ray({-5, 0.5f, 0}, {1, 0, 0}),
+                true,
+                {-0.5f, 0.5f, 0},
+                4.5f,
+                {-kRoot2, kRoot2, 0}},
         RayCase{"convex_pyramid_stretched",
-                At<MeshCollider>({0, 0, 0}, [](MeshCollider& m) { Pyramid(m); m.convex = true; }, {0, 0, 0}, {2, 1, 1}),
-                Ray({-5, 0.5f, 0}, {1, 0, 0}), true, {-1, 0.5f, 0}, 4, {-0.4472136f, 0.8944272f, 0}},
-        RayCase{"convex_from_inside", At<MeshCollider>({0, 0, 0}, [](MeshCollider& m) { Cube(m); m.convex = true; }),
+                At<MeshCollider>({0, 0, 0},
+                                 [](MeshCollider& m) {
+                                     Pyramid(m);
+                                     m.convex = true;
+                                 },
+                                 {0, 0, 0}, {2, 1, 1}),
+                Ray({-5, 0.5f, 0}, {1, 0, 0}),
+                true,
+                {-1, 0.5f, 0},
+                4,
+                {-0.4472136f, 0.8944272f, 0}},
+        RayCase{"convex_from_inside",
+                At<MeshCollider>({0, 0, 0},
+                                 [](MeshCollider& m) {
+                                     Cube(m);
+                                     m.convex = true;
+                                 }),
                 Ray({0, 0, 0}, {1, 0, 0}), false},
-        RayCase{"triangle_cube_from_inside_hits_its_wall", At<MeshCollider>({0, 0, 0}, Cube), Ray({0, 0.2f, 0.3f}, {1, 0, 0}),
-                true, {1, 0.2f, 0.3f}, 1, {-1, 0, 0}}),
+        RayCase{"triangle_cube_from_inside_hits_its_wall",
+                At<MeshCollider>({0, 0, 0}, Cube),
+                Ray({0, 0.2f, 0.3f}, {1, 0, 0}),
+                true,
+                {1, 0.2f, 0.3f},
+                1,
+                {-1, 0, 0}}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RayLengthLayerMasksAndTriggersChooseTheHit) {
@@ -308,21 +440,21 @@ TEST_F(PhysicsTest, ClosestPointIsOnTheSurfaceOutsideAndThePointItselfInside) {
         vec3 point, expected;
     };
     const Case cases[] = {
-        {box, {10, 5, 0}, {10, 1, 0}},                       // above a face
+        {box, {10, 5, 0}, {10, 1, 0}},                                      // above a face
         {box, {10 + 5 * kRoot2, 0, 5 * kRoot2}, {10 + kRoot2, 0, kRoot2}},  // off a turned face
-        {box, {15, 0, 0}, {10 + 2 * kRoot2, 0, 0}},          // off a turned edge
-        {box, {10.3f, 0.2f, -0.4f}, {10.3f, 0.2f, -0.4f}},  // inside
+        {box, {15, 0, 0}, {10 + 2 * kRoot2, 0, 0}},                         // off a turned edge
+        {box, {10.3f, 0.2f, -0.4f}, {10.3f, 0.2f, -0.4f}},                  // inside
         {sphere, {20, 0, 4}, {20, 0, 1}},
         {sphere, {20.1f, 0.5f, 0}, {20.1f, 0.5f, 0}},
         {capsule, {30, 4, 0}, {30, 1, 0}},
         {capsule, {32, 0.2f, 0}, {30.5f, 0.2f, 0}},
         {capsule, {30, -0.9f, 0.1f}, {30, -0.9f, 0.1f}},
-        {hull, {40, 5, 0}, {40, 1, 0}},                       // apex
-        {hull, {38.5f, 1.5f, 0}, {39.5f, 0.5f, 0}},           // onto the slope
+        {hull, {40, 5, 0}, {40, 1, 0}},              // apex
+        {hull, {38.5f, 1.5f, 0}, {39.5f, 0.5f, 0}},  // onto the slope
         {hull, {40.2f, 0.1f, 0.3f}, {40.2f, 0.1f, 0.3f}},
-        {floor, {52, 3, -1}, {52, 0, -1}},                    // a surface, from above
-        {floor, {52, -3, -1}, {52, 0, -1}},                   // and below
-        {floor, {57, 1, 0}, {55, 0, 0}},                      // past its edge
+        {floor, {52, 3, -1}, {52, 0, -1}},   // a surface, from above
+        {floor, {52, -3, -1}, {52, 0, -1}},  // and below
+        {floor, {57, 1, 0}, {55, 0, 0}},     // past its edge
     };
     for (const Case& c : cases) {
         const std::string what = c.collider->gameObject().name;
@@ -511,9 +643,12 @@ TEST_F(PhysicsTriggerTest, EventsFollowCreationOrderAndSkipSameObjectPairs) {
     (void)late;
     StepFixed(1);
     EXPECT_EQ(Events(), (std::vector<std::string>{
-                            "1 zone Enter late", "1 late Enter zone",     // the oldest pair; the trigger first
-                            "1 zone Enter other", "1 other Enter zone",   // two triggers: the older one first
-                            "1 zone Enter mid", "1 mid Enter zone",
+                            "1 zone Enter late",
+                            "1 late Enter zone",  // the oldest pair; the trigger first
+                            "1 zone Enter other",
+                            "1 other Enter zone",  // two triggers: the older one first
+                            "1 zone Enter mid",
+                            "1 mid Enter zone",
                         }));
 }
 
@@ -529,8 +664,8 @@ TEST_F(PhysicsTriggerTest, TriggersReachTriangleMeshesAndConvexMeshes) {
     Pyramid(*apart);
     apart->convex = true;
     StepFixed(1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"1 marker Enter floor", "1 floor Enter marker",
-                                                  "1 marker Enter rock", "1 rock Enter marker"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"1 marker Enter floor", "1 floor Enter marker", "1 marker Enter rock",
+                                                  "1 rock Enter marker"}));
 }
 
 TEST_F(PhysicsTriggerTest, UnloadingTheSceneSendsNoExits) {

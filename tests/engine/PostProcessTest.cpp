@@ -38,11 +38,11 @@ TEST_F(PostProcessTest, TwoVolumesBlendByWeight) {
         float saturation, contrast, filterRed, vignette;
     };
     const std::vector<Case> cases = {
-        {1, 0, 20, 10, 1, 0},            // the first look alone
-        {0, 1, -60, 40, 0.5f, 0.4f},     // the second alone
-        {1, 0.5f, -20, 25, 0.75f, 0.2f}, // halfway from the first to the second
-        {0.5f, 0, 10, 5, 1, 0},          // half of a look over neutral
-        {0, 0, 0, 0, 1, 0},              // neutral
+        {1, 0, 20, 10, 1, 0},             // the first look alone
+        {0, 1, -60, 40, 0.5f, 0.4f},      // the second alone
+        {1, 0.5f, -20, 25, 0.75f, 0.2f},  // halfway from the first to the second
+        {0.5f, 0, 10, 5, 1, 0},           // half of a look over neutral
+        {0, 0, 0, 0, 1, 0},               // neutral
     };
     for (const Case& c : cases) {
         easy->weight = c.easyWeight;

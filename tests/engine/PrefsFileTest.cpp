@@ -425,30 +425,31 @@ TEST_P(PrefsFileSaveFailureTest, ReportsFailureAndKeepsTheOldFile) {
     EXPECT_TRUE(IsGeneration(prefs, 3)) << "the values in memory are kept for a later try";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, PrefsFileSaveFailureTest,
-    testing::Values(
-        SaveFailure{"ReadOnlyFolder",
-                    [](const fs::path& dir, const fs::path&) {
-                        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-                        // Root writes through the permission bits; then this cause cannot happen.
-                        const fs::path probe = dir / "probe";
-                        if (std::ofstream(probe)) {
-                            fs::remove(probe);
-                            return false;
-                        }
-                        return true;
-                    },
-                    false, "the game may not write to its save folder"},
-        SaveFailure{"TempNameTaken",
-                    [](const fs::path&, const fs::path& file) {
-                        return fs::create_directory(file.string() + ".tmp") &&
-                               std::ofstream(file.string() + ".tmp/keep").good();
-                    },
-                    false, "something else stands where the save file goes"},
-        SaveFailure{"FileSizeLimit", [](const fs::path&, const fs::path&) { return true; }, true,
-                    "the system will not let the save file grow this large"}),
-    [](const testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Causes, PrefsFileSaveFailureTest,
+                         testing::Values(SaveFailure{"ReadOnlyFolder",
+                                                     [](const fs::path& dir, const fs::path&) {
+                                                         fs::permissions(dir,
+                                                                         fs::perms::owner_read | fs::perms::owner_exec);
+                                                         // Root writes through the permission bits; then this cause
+                                                         // cannot happen.
+                                                         const fs::path probe = dir / "probe";
+                                                         if (std::ofstream(probe)) {
+                                                             fs::remove(probe);
+                                                             return false;
+                                                         }
+                                                         return true;
+                                                     },
+                                                     false, "the game may not write to its save folder"},
+                                         SaveFailure{"TempNameTaken",
+                                                     [](const fs::path&, const fs::path& file) {
+                                                         return fs::create_directory(file.string() + ".tmp") &&
+                                                                std::ofstream(file.string() + ".tmp/keep").good();
+                                                     },
+                                                     false, "something else stands where the save file goes"},
+                                         SaveFailure{"FileSizeLimit",
+                                                     [](const fs::path&, const fs::path&) { return true; }, true,
+                                                     "the system will not let the save file grow this large"}),
+                         [](const testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SaveUnderAFileInsteadOfAFolderFails) {
     WriteBytes(dir / "plain", "not a folder");

@@ -66,9 +66,9 @@ TEST(UiGeometryTest, TextBlockAndLinesSitWhereTheAnchorSays) {
         vec2 topLeft;
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, {10, 20}},   {TextAnchor::UpperCenter, {45, 20}},  {TextAnchor::UpperRight, {80, 20}},
-        {TextAnchor::MiddleLeft, {10, 40}},  {TextAnchor::MiddleCenter, {45, 40}}, {TextAnchor::MiddleRight, {80, 40}},
-        {TextAnchor::LowerLeft, {10, 60}},   {TextAnchor::LowerCenter, {45, 60}},  {TextAnchor::LowerRight, {80, 60}},
+        {TextAnchor::UpperLeft, {10, 20}},  {TextAnchor::UpperCenter, {45, 20}},  {TextAnchor::UpperRight, {80, 20}},
+        {TextAnchor::MiddleLeft, {10, 40}}, {TextAnchor::MiddleCenter, {45, 40}}, {TextAnchor::MiddleRight, {80, 40}},
+        {TextAnchor::LowerLeft, {10, 60}},  {TextAnchor::LowerCenter, {45, 60}},  {TextAnchor::LowerRight, {80, 60}},
     };
     for (const Case& c : cases) {
         const vec2 got = UiGeometry::Align(area, box, c.anchor);
@@ -119,12 +119,9 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
     };
     const Case cases[] = {
         // Clockwise on screen from the bottom runs to the left first.
-        {0, 0.25f, true, {0.2f, 0.2f}, {0.8f, 0.2f}},
-        {0, 0.25f, false, {0.8f, 0.2f}, {0.2f, 0.2f}},
-        {1, 0.5f, true, {0.5f, 0.1f}, {0.5f, 0.9f}},
-        {2, 0.75f, true, {0.8f, 0.8f}, {0.2f, 0.8f}},
-        {3, 0.625f, false, {0.9f, 0.6f}, {0.1f, 0.9f}},
-        {2, 0.125f, true, {0.6f, 0.9f}, {0.4f, 0.9f}},
+        {0, 0.25f, true, {0.2f, 0.2f}, {0.8f, 0.2f}},   {0, 0.25f, false, {0.8f, 0.2f}, {0.2f, 0.2f}},
+        {1, 0.5f, true, {0.5f, 0.1f}, {0.5f, 0.9f}},    {2, 0.75f, true, {0.8f, 0.8f}, {0.2f, 0.8f}},
+        {3, 0.625f, false, {0.9f, 0.6f}, {0.1f, 0.9f}}, {2, 0.125f, true, {0.6f, 0.9f}, {0.4f, 0.9f}},
     };
     for (const Case& c : cases) {
         const UiFan fan = UiGeometry::Fill(Image::FillMethod::Radial360, c.origin, c.amount, c.clockwise);
@@ -246,7 +243,9 @@ protected:
 
     // A pixel with the origin at the top-left.
     Rgba At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(app->height() - 1 - y) * static_cast<size_t>(app->width()) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(app->height() - 1 - y) * static_cast<size_t>(app->width()) + static_cast<size_t>(x)) *
+            4;
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
     int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgba)>& match) const {
@@ -321,8 +320,10 @@ TEST_F(UiPainterWindowTest, ACanvasGroupFadesEverythingInIt) {
         // Left half: a red image in a group at half alpha; the right quarter: the same at full.
         RectTransform* faded = Box(s, root, "Faded", vec2(0.0f), vec2(0.5f, 1.0f));
         faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
-        Box(s, faded->transform(), "Red", vec2(0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color = vec4(1, 0, 0, 1);
-        Box(s, root, "Full", vec2(0.75f, 0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color = vec4(1, 0, 0, 1);
+        Box(s, faded->transform(), "Red", vec2(0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color =
+            vec4(1, 0, 0, 1);
+        Box(s, root, "Full", vec2(0.75f, 0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->color =
+            vec4(1, 0, 0, 1);
     });
     ASSERT_FALSE(HasFatalFailure());
     const Rgba half = At(100, 112), full = At(350, 112), ground = At(250, 112);

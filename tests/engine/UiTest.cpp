@@ -80,7 +80,8 @@ protected:
             image = rt->gameObject().AddComponent<Image>();
             button = rt->gameObject().AddComponent<Button>();
             button->targetGraphic = image;
-            RectTransform* label = UiObject(s, "Text", &rt->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
+            RectTransform* label =
+                UiObject(s, "Text", &rt->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
             label->gameObject().AddComponent<Text>()->text = "Play";
         });
         button->onClick.AddListener([this] { ++clicks; });
@@ -114,16 +115,34 @@ struct LayoutCase {
 
 TEST(RectTransformTest, AnchorsPivotAndScaleAtSeveralWindowSizes) {
     const std::vector<LayoutCase> cases = {
-        {"top-right corner", {vec2(1), vec2(1), vec2(1), vec2(-10, -10), vec2(100, 50)}, std::nullopt, vec3(1),
-         Rect(690, 10, 100, 50), Rect(1380, 20, 200, 100), Rect(1104, 16, 160, 80)},
-        {"stretched with margins", {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(-20, -20)}, std::nullopt, vec3(1),
-         Rect(10, 10, 780, 430), Rect(20, 20, 1560, 860), Rect(16, 16, 1248, 992)},
-        {"bottom centre", {vec2(0.5f, 0), vec2(0.5f, 0), vec2(0.5f, 0), vec2(0, 20), vec2(200, 40)}, std::nullopt, vec3(1),
-         Rect(300, 390, 200, 40), Rect(600, 780, 400, 80), Rect(480, 928, 320, 64)},
+        {"top-right corner",
+         {vec2(1), vec2(1), vec2(1), vec2(-10, -10), vec2(100, 50)},
+         std::nullopt,
+         vec3(1),
+         Rect(690, 10, 100, 50),
+         Rect(1380, 20, 200, 100),
+         Rect(1104, 16, 160, 80)},
+        {"stretched with margins",
+         {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(-20, -20)},
+         std::nullopt,
+         vec3(1),
+         Rect(10, 10, 780, 430),
+         Rect(20, 20, 1560, 860),
+         Rect(16, 16, 1248, 992)},
+        {"bottom centre",
+         {vec2(0.5f, 0), vec2(0.5f, 0), vec2(0.5f, 0), vec2(0, 20), vec2(200, 40)},
+         std::nullopt,
+         vec3(1),
+         Rect(300, 390, 200, 40),
+         Rect(600, 780, 400, 80),
+         Rect(480, 928, 320, 64)},
         {"scaled child at its parent's top-left",
          {vec2(0.5f), vec2(0.5f), vec2(0.5f), vec2(0), vec2(200, 100)},
-         Layout{vec2(0, 1), vec2(0, 1), vec2(0, 1), vec2(10, -10), vec2(20, 10)}, vec3(2, 2, 1),
-         Rect(310, 185, 40, 20), Rect(620, 370, 80, 40), Rect(496, 448, 64, 32)},
+         Layout{vec2(0, 1), vec2(0, 1), vec2(0, 1), vec2(10, -10), vec2(20, 10)},
+         vec3(2, 2, 1),
+         Rect(310, 185, 40, 20),
+         Rect(620, 370, 80, 40),
+         Rect(496, 448, 64, 32)},
     };
     for (const LayoutCase& c : cases) {
         support::Headless h{vec2(800, 450)};
@@ -199,8 +218,7 @@ TEST_F(UiTest, PointerOverARaycastTargetOfAnActiveCanvas) {
         {"canvas object hidden", [&] { canvas->gameObject().SetActive(false); }, false},
         {"canvas disabled", [&] { canvas->SetEnabled(false); }, false},
         {"button object hidden", [&] { button->gameObject().SetActive(false); }, false},
-        {"image not a raycast target, the label is",
-         [&] { image->raycastTarget = false; }, true},
+        {"image not a raycast target, the label is", [&] { image->raycastTarget = false; }, true},
         {"nothing a raycast target",
          [&] {
              image->raycastTarget = false;
@@ -382,11 +400,15 @@ Slider* MakeSlider(Scene& s, Transform* parent) {
     RectTransform* root = UiObject(s, "Slider", parent, {.size = {200, 20}});
     root->gameObject().AddComponent<Image>();
     auto* slider = root->gameObject().AddComponent<Slider>();
-    RectTransform* fillArea = UiObject(s, "Fill Area", &root->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
-    RectTransform* fill = UiObject(s, "Fill", &fillArea->transform(), {vec2(0), vec2(0, 1), vec2(0.5f), vec2(0), vec2(0)});
+    RectTransform* fillArea =
+        UiObject(s, "Fill Area", &root->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
+    RectTransform* fill =
+        UiObject(s, "Fill", &fillArea->transform(), {vec2(0), vec2(0, 1), vec2(0.5f), vec2(0), vec2(0)});
     fill->gameObject().AddComponent<Image>();
-    RectTransform* handleArea = UiObject(s, "Handle Slide Area", &root->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
-    RectTransform* handle = UiObject(s, "Handle", &handleArea->transform(), {vec2(0), vec2(0, 1), vec2(0.5f), vec2(0), vec2(10, 0)});
+    RectTransform* handleArea =
+        UiObject(s, "Handle Slide Area", &root->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
+    RectTransform* handle =
+        UiObject(s, "Handle", &handleArea->transform(), {vec2(0), vec2(0, 1), vec2(0.5f), vec2(0), vec2(10, 0)});
     handle->gameObject().AddComponent<Image>();
     slider->fillRect = fill;
     slider->handleRect = handle;
@@ -475,7 +497,8 @@ TEST_F(UiTest, DropdownOpensPicksAndClosesOnAPressElsewhere) {
     RectTransform* rt = UiObject(h.scene(), "Quality", &canvas->transform(), {.position = {0, 150}, .size = {160, 30}});
     rt->gameObject().AddComponent<Image>();
     auto* dropdown = rt->gameObject().AddComponent<Dropdown>();
-    RectTransform* caption = UiObject(h.scene(), "Label", &rt->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
+    RectTransform* caption =
+        UiObject(h.scene(), "Label", &rt->transform(), {vec2(0), vec2(1), vec2(0.5f), vec2(0), vec2(0)});
     dropdown->captionText = caption->gameObject().AddComponent<Text>();
     dropdown->options = {{"Low", nullptr}, {"Medium", nullptr}, {"High", nullptr}};
     dropdown->itemHeight = 20;
@@ -510,8 +533,8 @@ ScrollRect* MakeScrollList(Scene& s, Transform* parent, int& rowClicks) {
     view->gameObject().AddComponent<Image>();
     view->gameObject().AddComponent<RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-    RectTransform* content = UiObject(s, "Content", &view->transform(),
-                                      {vec2(0, 1), vec2(1, 1), vec2(0.5f, 1), vec2(0), vec2(0, 400)});
+    RectTransform* content =
+        UiObject(s, "Content", &view->transform(), {vec2(0, 1), vec2(1, 1), vec2(0.5f, 1), vec2(0), vec2(0, 400)});
     scroll->content = content;
     for (int i = 0; i < 8; ++i) {
         RectTransform* row = UiObject(s, "Row", &content->transform(),
@@ -600,7 +623,8 @@ TEST_F(UiTest, LayoutGroupsLineUpActiveChildrenAndFitTheirContent) {
     for (auto axis : {LayoutGroup::Axis::Horizontal, LayoutGroup::Axis::Vertical}) {
         const bool across = axis == LayoutGroup::Axis::Horizontal;
         SCOPED_TRACE(across ? "horizontal" : "vertical");
-        RectTransform* list = UiObject(h.scene(), "List", &canvas->transform(), {vec2(0), vec2(0), vec2(0), vec2(0), vec2(0)});
+        RectTransform* list =
+            UiObject(h.scene(), "List", &canvas->transform(), {vec2(0), vec2(0), vec2(0), vec2(0), vec2(0)});
         auto* group = list->gameObject().AddComponent<LayoutGroup>();
         group->axis = axis;
         group->spacing = 5;
@@ -635,7 +659,7 @@ TEST_F(UiTest, DropdownKeysMoveTheHighlightPickWithEnterAndCloseWithEscape) {
     h.Click(vec2(400, 375));
     h.Flush();
     ASSERT_TRUE(dropdown->IsExpanded());
-    EXPECT_EQ(dropdown->highlighted(), 1);  // opens on the chosen row
+    EXPECT_EQ(dropdown->highlighted(), 1);                                 // opens on the chosen row
     for (SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}) h.Key(key);  // stops at the last row
     h.Flush();
     EXPECT_EQ(dropdown->highlighted(), 2);
@@ -709,7 +733,8 @@ TEST_F(UiTest, VerticalLayoutStacksActiveChildrenInOrderAndFitsItsHeight) {
     Scene& s = h.scene();
     button->gameObject().SetActive(false);
     // A 300-unit wide list at the top of the screen, rows of 40, 60 and 20 units.
-    RectTransform* list = UiObject(s, "List", &canvas->transform(), {vec2(0.5f, 1), vec2(0.5f, 1), vec2(0.5f, 1), vec2(0), vec2(300, 0)});
+    RectTransform* list =
+        UiObject(s, "List", &canvas->transform(), {vec2(0.5f, 1), vec2(0.5f, 1), vec2(0.5f, 1), vec2(0), vec2(300, 0)});
     auto* layout = list->gameObject().AddComponent<VerticalLayoutGroup>();
     layout->paddingLeft = 10;
     layout->paddingRight = 20;
@@ -717,7 +742,8 @@ TEST_F(UiTest, VerticalLayoutStacksActiveChildrenInOrderAndFitsItsHeight) {
     layout->paddingBottom = 7;
     layout->spacing = 4;
     std::vector<RectTransform*> rows;
-    for (float height : {40.0f, 60.0f, 20.0f}) rows.push_back(UiObject(s, "Row", &list->transform(), {.size = {50, height}}));
+    for (float height : {40.0f, 60.0f, 20.0f})
+        rows.push_back(UiObject(s, "Row", &list->transform(), {.size = {50, height}}));
     auto tops = [&] {
         std::vector<float> out;
         for (RectTransform* row : rows) out.push_back(row->gameObject().activeSelf() ? row->GetCanvasRect().y : -1.0f);

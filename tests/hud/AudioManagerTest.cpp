@@ -47,9 +47,7 @@ TEST_F(AudioManagerTest, MusicPlayerIsMadeOnceAndPlaysOnAcrossSceneLoads) {
     // The panel moves the effects away from the start-up level; the next scene must not reset it.
     parts.panel->SetEffectsVolume(0.5f);
 
-    engine::SceneManager::Register("Map1", [this](engine::Scene& s) {
-        settingstest::BuildScene(s, parts, {}, mixer);
-    });
+    engine::SceneManager::Register("Map1", [this](engine::Scene& s) { settingstest::BuildScene(s, parts, {}, mixer); });
     engine::SceneManager::LoadScene("Map1");
     h().Step(3);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Map1");
@@ -97,9 +95,8 @@ TEST_F(AudioManagerTest, MutingPausesAndRaisingResumes) {
 TEST_F(AudioManagerTest, TemplateWithoutMusicPlayerPublishesNothing) {
     h().Build([this](engine::Scene& s) {
         auto* manager = s.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>();
-        manager->audioTemplate = {"Empty", [](engine::Scene& sc, engine::Transform* parent) {
-                                      return sc.CreateGameObject("Empty", parent);
-                                  }};
+        manager->audioTemplate = {
+            "Empty", [](engine::Scene& sc, engine::Transform* parent) { return sc.CreateGameObject("Empty", parent); }};
         manager->effectsMixer = mixer;
     });
     EXPECT_NO_THROW(h().Step(2));

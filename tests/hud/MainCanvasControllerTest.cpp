@@ -145,7 +145,7 @@ TEST_F(MainCanvasControllerTest, LevelUpTextFadesInHoldsFadesOutAndGoesAfter360S
     // Steps counted by after-frame passes: dilation after step n.
     const std::vector<std::pair<int, float>> expected = {
         {1, 1.0f / 60.0f - 1.0f}, {30, -0.5f}, {59, -1.0f / 60.0f}, {60, -1.0f / 60.0f},
-        {299, -1.0f / 60.0f}, {300, 0.0f}, {330, -0.5f}, {359, -59.0f / 60.0f}};
+        {299, -1.0f / 60.0f},     {300, 0.0f}, {330, -0.5f},        {359, -59.0f / 60.0f}};
     int step = 0;
     for (const auto& [at, dilation] : expected) {
         h.Step(at - step);
@@ -242,7 +242,7 @@ TEST_F(MainCanvasControllerTest, BannerFadesOverItsEightyStepRamps) {
     hud.canvas->AddEliminationText(blue);
     const std::vector<std::pair<int, float>> expected = {
         {1, 1.0f / 80.0f - 1.0f}, {40, -0.5f}, {79, -1.0f / 80.0f}, {80, -1.0f / 80.0f},
-        {399, -1.0f / 80.0f}, {400, 0.0f}, {440, -0.5f}, {479, -79.0f / 80.0f}};
+        {399, -1.0f / 80.0f},     {400, 0.0f}, {440, -0.5f},        {479, -79.0f / 80.0f}};
     int step = 0;
     for (const auto& [at, dilation] : expected) {
         h.Step(at - step);

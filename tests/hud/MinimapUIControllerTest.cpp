@@ -48,9 +48,8 @@ TEST_F(MinimapUIControllerTest, PieceMarkersTakeTheAllianceColourAndFollowTheirP
     h.Step();
     red->transform().SetPosition(vec3(4.0f, 0.0f, -2.0f));
     h.Step();
-    const vec3 want =
-        PlayScene::MinimapUIController::MarkerPosition(hud.minimapCamera->WorldToScreenPoint(red->GetPosition()),
-                                                       Input::screenSize());
+    const vec3 want = PlayScene::MinimapUIController::MarkerPosition(
+        hud.minimapCamera->WorldToScreenPoint(red->GetPosition()), Input::screenSize());
     const vec3 got = redMarker->transform().position();
     EXPECT_NEAR(got.x, want.x, 1e-3f);
     EXPECT_NEAR(got.y, want.y, 1e-3f);

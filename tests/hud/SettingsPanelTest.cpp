@@ -104,10 +104,12 @@ TEST_F(SettingsPanelTest, SwitchingTheDeselectToggle) {
 TEST_F(SettingsPanelTest, StoredDeselectOffSwitchesTheToggleOffAtStart) {
     Preload([](engine::PrefsFile& f) { f.SetInt(PlayerPrefsManager::DeselectButton, 0); });
     parts = {};
-    h().Build([this](engine::Scene& s) {
-        settingstest::BuildScene(s, parts, {}, mixer);
-        parts.deselect->gameObject().SetActive(true);
-    }, "Map0");
+    h().Build(
+        [this](engine::Scene& s) {
+            settingstest::BuildScene(s, parts, {}, mixer);
+            parts.deselect->gameObject().SetActive(true);
+        },
+        "Map0");
     h().Step();
     EXPECT_FALSE(parts.toggle->isOn());
     // The switch ran its handler like one by the player.

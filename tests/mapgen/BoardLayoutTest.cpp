@@ -16,11 +16,12 @@ struct AngleCase {
 };
 
 TEST(BoardLayoutTest, HorizontalAngleFollowsTheBoardConvention) {
-    const AngleCase cases[] = {
-        {{0, 0, 0}, 0.0f},     {{1, 0, 0}, 0.0f},     {{0, 0, -1}, 90.0f},  {{0, 0, 1}, -90.0f},
-        {{-1, 0, 0}, 180.0f},  {{-1, 0, -0.0f}, 180.0f}, {{1, 0, -1}, 45.0f}, {{-1, 0, 1}, -135.0f},
-        {{2, 7, 0}, 0.0f},  // height plays no part
-    };
+    const AngleCase cases[] =
+        {
+            {{0, 0, 0}, 0.0f},   {{1, 0, 0}, 0.0f},     {{0, 0, -1}, 90.0f},
+            {{0, 0, 1}, -90.0f}, {{-1, 0, 0}, 180.0f},  {{-1, 0, -0.0f}, 180.0f},
+            {{1, 0, -1}, 45.0f}, {{-1, 0, 1}, -135.0f}, {{2, 7, 0}, 0.0f},  // height plays no part
+        };
     for (const auto& c : cases) EXPECT_NEAR(HorizontalAngle(c.v), c.degrees, 1e-4f) << c.v.x << "," << c.v.z;
 }
 
@@ -57,7 +58,7 @@ TEST(BoardLayoutTest, SectorIndexCyclesThroughTheTable) {
 }
 
 TEST(BoardLayoutTest, NearestRoundsHalvesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},  {-0.5f, 0}, {-1.5f, -2},
+    const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2},  {2.5f, 2},  {-0.5f, 0},   {-1.5f, -2},
                                            {-2.5f, -2}, {0.49f, 0}, {0.51f, 1}, {-24.6f, -25}};
     for (auto [x, n] : cases) EXPECT_EQ(Nearest(x), n) << x;
 }

@@ -38,7 +38,8 @@ void MakeDisc(engine::MeshCollider& collider, float radius) {
     for (int k = 0; k < segments; ++k) {
         const float a = 2.0f * engine::math::kPi * static_cast<float>(k) / segments;
         vertices.emplace_back(radius * std::cos(a), 0.0f, radius * std::sin(a));
-        indices.insert(indices.end(), {0u, static_cast<uint32_t>(1 + k), static_cast<uint32_t>(1 + (k + 1) % segments)});
+        indices.insert(indices.end(),
+                       {0u, static_cast<uint32_t>(1 + k), static_cast<uint32_t>(1 + (k + 1) % segments)});
     }
     collider.SetMesh(std::move(vertices), std::move(indices));
 }
@@ -48,8 +49,8 @@ struct BoardSetup {
     int numberOfOutposts = 20;
     bool aroundCentre = false;
     // The six bases, Red first; the default ring keeps them off the lattice.
-    std::vector<vec3> bases = {
-        {6.0f, 0, -1.0f}, {1.0f, 0, -6.0f}, {-5.0f, 0, -3.0f}, {-6.0f, 0, 1.0f}, {-1.0f, 0, 6.0f}, {5.0f, 0, 3.0f}};
+    std::vector<vec3> bases = {{6.0f, 0, -1.0f}, {1.0f, 0, -6.0f}, {-5.0f, 0, -3.0f},
+                               {-6.0f, 0, 1.0f}, {-1.0f, 0, 6.0f}, {5.0f, 0, 3.0f}};
     // A colour left without a group.
     std::optional<Alliance> missingGroup;
     vec3 templateEuler{0.0f};
@@ -69,19 +70,20 @@ public:
                 managerObject->SetActive(false);
                 manager = managerObject->AddComponent<PlayScene::GameManager>();
                 const vec3 euler = setup.templateEuler;
-                manager->outpostTemplate = engine::Prefab{
-                    "Outpost", [euler](engine::Scene& s, engine::Transform* parent) {
-                        auto* o = s.CreateGameObject("Outpost", parent);
-                        o->transform().SetLocalEulerAngles(euler);
-                        o->AddComponent<PlayScene::Outpost>();
-                        return o;
-                    }};
+                manager->outpostTemplate =
+                    engine::Prefab{"Outpost", [euler](engine::Scene& s, engine::Transform* parent) {
+                                       auto* o = s.CreateGameObject("Outpost", parent);
+                                       o->transform().SetLocalEulerAngles(euler);
+                                       o->AddComponent<PlayScene::Outpost>();
+                                       return o;
+                                   }};
                 for (int k = 0; k < 6; ++k) {
                     const auto colour = static_cast<Alliance>(k);
                     if (setup.missingGroup == colour) continue;
                     auto* base = scene.CreateGameObject(std::string("Base") + PlayScene::AllianceName(colour));
                     base->transform().SetPosition(setup.bases[static_cast<size_t>(k)]);
-                    auto* groupObject = scene.CreateGameObject(PlayScene::AllianceName(colour), &managerObject->transform());
+                    auto* groupObject =
+                        scene.CreateGameObject(PlayScene::AllianceName(colour), &managerObject->transform());
                     auto* group = groupObject->AddComponent<PlayScene::AllianceGroup>();
                     group->alliance = colour;
                     group->base = base;

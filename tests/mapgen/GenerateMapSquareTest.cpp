@@ -87,10 +87,8 @@ TEST(SquareGridTest, APointFallsToTheCentreOfItsCell) {
         vec3 centre;
     };
     const Case cases[] = {
-        {{-0.2f, 3.0f, 1.7f}, {-0.5f, 0, 1.5f}},
-        {{0.0f, 0, 0.0f}, {0.5f, 0, 0.5f}},
-        {{-1.0f, 0, -1.0f}, {-0.5f, 0, -0.5f}},
-        {{-1.0001f, 0, 2.9999f}, {-1.5f, 0, 2.5f}},
+        {{-0.2f, 3.0f, 1.7f}, {-0.5f, 0, 1.5f}}, {{0.0f, 0, 0.0f}, {0.5f, 0, 0.5f}},
+        {{-1.0f, 0, -1.0f}, {-0.5f, 0, -0.5f}},  {{-1.0001f, 0, 2.9999f}, {-1.5f, 0, 2.5f}},
         {{5.99f, 0, -5.99f}, {5.5f, 0, -5.5f}},
     };
     for (const auto& c : cases) EXPECT_EQ(Grid::CellCentre(c.q), c.centre) << c.q.x << ", " << c.q.z;
@@ -111,8 +109,9 @@ TEST(SquareGridTest, QuadrantsRunInTheirOrder) {
     const vec3 byQuadrant[] = {{0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
     for (size_t n = 0; n < 8; ++n)
         for (size_t k = 0; k < 4; ++k)
-            EXPECT_EQ(Layout::InSector(Layout::HorizontalAngle(byQuadrant[k]), Layout::SectorForIndex(Grid::Sectors, n)),
-                      k == n % 4)
+            EXPECT_EQ(
+                Layout::InSector(Layout::HorizontalAngle(byQuadrant[k]), Layout::SectorForIndex(Grid::Sectors, n)),
+                k == n % 4)
                 << "outpost " << n << ", quadrant " << k;
 }
 

@@ -101,12 +101,9 @@ TEST(TriangleLatticeTest, CellsSitOnTheirRowsMiddleLines) {
         bool odd;
     };
     const Case cases[] = {
-        {{0, 0}, {0.0f, 0, -0.658037f}, false},
-        {{1, 0}, {0.7598357f, 0, -0.658037f}, true},
-        {{1, 1}, {0.7598357f, 0, 0.658037f}, false},
-        {{-1, 0}, {-0.7598357f, 0, -0.658037f}, true},
-        {{-3, -2}, {-2.2795070f, 0, -3.290185f}, true},
-        {{2, -2}, {1.5196713f, 0, -3.290185f}, false},
+        {{0, 0}, {0.0f, 0, -0.658037f}, false},         {{1, 0}, {0.7598357f, 0, -0.658037f}, true},
+        {{1, 1}, {0.7598357f, 0, 0.658037f}, false},    {{-1, 0}, {-0.7598357f, 0, -0.658037f}, true},
+        {{-3, -2}, {-2.2795070f, 0, -3.290185f}, true}, {{2, -2}, {1.5196713f, 0, -3.290185f}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cell.i) + ", " + std::to_string(c.cell.j));
@@ -149,7 +146,8 @@ TEST(TriangleLatticeTest, EdgeNeighboursAreTheAdjacentTriangles) {
             const vec3 d = Tri::CellCentre(n) - Tri::CellCentre(cell);
             if (std::fabs(std::fabs(d.x) - Tri::kSide / 2) < 1e-4f && std::fabs(d.z) < 1e-4f) ++alongX;
             // An even cell's flat edge faces -z, an odd cell's +z.
-            if (std::fabs(d.x) < 1e-4f && std::fabs(d.z - (Tri::IsOdd(cell) ? Tri::kHeight : -Tri::kHeight)) < 1e-4f) ++alongZ;
+            if (std::fabs(d.x) < 1e-4f && std::fabs(d.z - (Tri::IsOdd(cell) ? Tri::kHeight : -Tri::kHeight)) < 1e-4f)
+                ++alongZ;
         }
         EXPECT_EQ(alongX, 2);
         EXPECT_EQ(alongZ, 1);

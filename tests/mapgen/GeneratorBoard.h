@@ -52,13 +52,13 @@ public:
                 managerObject->SetActive(false);
                 manager = managerObject->AddComponent<PlayScene::GameManager>();
                 const engine::vec3 euler = setup.templateEuler;
-                manager->outpostTemplate = engine::Prefab{
-                    "Outpost", [euler](engine::Scene& s, engine::Transform* parent) {
-                        auto* o = s.CreateGameObject("Outpost", parent);
-                        o->transform().SetLocalEulerAngles(euler);
-                        o->AddComponent<PlayScene::Outpost>();
-                        return o;
-                    }};
+                manager->outpostTemplate =
+                    engine::Prefab{"Outpost", [euler](engine::Scene& s, engine::Transform* parent) {
+                                       auto* o = s.CreateGameObject("Outpost", parent);
+                                       o->transform().SetLocalEulerAngles(euler);
+                                       o->AddComponent<PlayScene::Outpost>();
+                                       return o;
+                                   }};
                 for (size_t k = 0; k < setup.bases.size(); ++k) {
                     const auto colour = static_cast<PlayScene::Alliance>(k);
                     if (setup.missingGroup == colour) continue;

@@ -27,8 +27,7 @@ TEST(HexagonLatticeTest, CellCentres) {
     EXPECT_EQ(Hex::CellCentre({1, 0}), Hex::E1);
     EXPECT_EQ(Hex::CellCentre({0, 1}), Hex::E2);
     EXPECT_EQ(Hex::CellCentre({-3, 2}), -3.0f * Hex::E1 + 2.0f * Hex::E2);
-    for (const Cell& c : std::vector<Cell>{{25, -25}, {-25, 25}, {7, 3}})
-        EXPECT_EQ(Hex::CellCentre(c).y, 0.0f);
+    for (const Cell& c : std::vector<Cell>{{25, -25}, {-25, 25}, {7, 3}}) EXPECT_EQ(Hex::CellCentre(c).y, 0.0f);
 }
 
 TEST(HexagonLatticeTest, NeighboursAreOneCellApart) {

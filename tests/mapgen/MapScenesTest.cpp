@@ -46,8 +46,8 @@ TEST_F(MapScenesTest, TheCarouselHoldsFiveMapsOfTheirLayouts) {
     const auto& maps = scenes::Maps();
     ASSERT_EQ(maps.size(), 5u);
     const PlayScene::BoardShape layouts[] = {PlayScene::BoardShape::Hexagon, PlayScene::BoardShape::Square,
-                                           PlayScene::BoardShape::Triangle, PlayScene::BoardShape::Hexagon,
-                                           PlayScene::BoardShape::Square};
+                                             PlayScene::BoardShape::Triangle, PlayScene::BoardShape::Hexagon,
+                                             PlayScene::BoardShape::Square};
     for (size_t k = 0; k < maps.size(); ++k) {
         EXPECT_EQ(maps[k].scene, "Map" + std::to_string(k));
         EXPECT_EQ(maps[k].layout, layouts[k]) << maps[k].scene;

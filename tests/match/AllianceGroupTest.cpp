@@ -31,13 +31,17 @@ protected:
             old = engine::Log::SetSink([this](engine::Log::Level, const std::string& line) { lines.push_back(line); });
         }
         ~LogCapture() { engine::Log::SetSink(old); }
-        int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+        int Count(const std::string& line) const {
+            return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+        }
     };
 
     // Outposts owned by an alliance, away from every base.
     static std::vector<vec3> OutpostRow(int count) {
         std::vector<vec3> row;
-        for (int i = 0; i < count; ++i) row.emplace_back(-3.0f + 0.7f * static_cast<float>(i % 10), 0.0f, -2.0f + 0.7f * static_cast<float>(i / 10));
+        for (int i = 0; i < count; ++i)
+            row.emplace_back(-3.0f + 0.7f * static_cast<float>(i % 10), 0.0f,
+                             -2.0f + 0.7f * static_cast<float>(i / 10));
         return row;
     }
     void Own(int count, Alliance a) {
@@ -90,7 +94,8 @@ TEST_F(AllianceGroupTest, FirstFrameSpawnsThreeChildrenOnTheBaseBesideTheAuthore
     }
     for (size_t i = 0; i < 3; ++i)
         for (size_t j = i + 1; j < 3; ++j)
-            EXPECT_GE(glm::distance(red->GetAllPieces()[i]->GetPosition(), red->GetAllPieces()[j]->GetPosition()), 0.2f);
+            EXPECT_GE(glm::distance(red->GetAllPieces()[i]->GetPosition(), red->GetAllPieces()[j]->GetPosition()),
+                      0.2f);
     EXPECT_EQ(blue->GetAllPieces()[1]->gameObject().layer, 11);
     EXPECT_EQ(red->GetAllianceContext(), PlayScene::AllianceContext::Player);
     EXPECT_FALSE(red->BotControlled);

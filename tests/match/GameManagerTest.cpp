@@ -163,8 +163,8 @@ TEST_F(GameManagerTest, PlayerWearsTheEquippedSkinOthersARandomOwnedOne) {
     shop->items[0].SetIsPurchased(true);
     shop->items[1].SetIsPurchased(true);
     Options o;
-    o.alliances = {Alliance::Red, Alliance::Blue, Alliance::Green, Alliance::Yellow, Alliance::Purple,
-                   Alliance::Turquoise};
+    o.alliances = {Alliance::Red,    Alliance::Blue,   Alliance::Green,
+                   Alliance::Yellow, Alliance::Purple, Alliance::Turquoise};
     o.extra = [&](engine::Scene&) { _gm->shopDatabase = shop; };
     GameManager* gm = Match(o);
     EXPECT_EQ(Group(Alliance::Red)->PieceTemplate().name, "AA");

@@ -146,78 +146,81 @@ protected:
     PlayScene::GameManager* Match(const Options& options) {
         _bodies = std::make_shared<PlayScene::CharacterMaterialDatabase>();
         for (int a = 0; a <= 6; ++a)
-            _bodies->materials.push_back({static_cast<Alliance>(a), MaterialFor(std::string("Body") + std::to_string(a))});
+            _bodies->materials.push_back(
+                {static_cast<Alliance>(a), MaterialFor(std::string("Body") + std::to_string(a))});
         _groups.clear();
         _outposts.clear();
         _authored.clear();
         _gm = nullptr;
         const engine::Prefab pieceTemplate = PieceTemplate();
-        h.Build([&, pieceTemplate](engine::Scene& s) {
-            const float half = options.boardHalf;
-            engine::GameObject* board = s.CreateGameObject("Board");
-            board->layer = 8;
-            FlatSquare(*board->AddComponent<engine::MeshCollider>(), half);
-            const std::vector<vec3> walk{{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
-            const std::vector<int> tris{0, 2, 1, 0, 3, 2};
-            s.System<engine::NavWorld>().Build(walk, tris);
+        h.Build(
+            [&, pieceTemplate](engine::Scene& s) {
+                const float half = options.boardHalf;
+                engine::GameObject* board = s.CreateGameObject("Board");
+                board->layer = 8;
+                FlatSquare(*board->AddComponent<engine::MeshCollider>(), half);
+                const std::vector<vec3> walk{{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+                const std::vector<int> tris{0, 2, 1, 0, 3, 2};
+                s.System<engine::NavWorld>().Build(walk, tris);
 
-            engine::GameObject* manager = s.CreateGameObject("GameManager");
-            _gm = manager->AddComponent<PlayScene::GameManager>();
-            _gm->grayMaterial = MaterialFor("Gray");
-            _gm->neutralOutpostMaterial = MaterialFor("NeutralOutpost");
-            _gm->deathMaterial = std::make_shared<engine::Material>("Death", engine::ShaderKind::Dissolve);
-            _gm->markTemplate = engine::Prefab{"Mark", [](engine::Scene& sc, engine::Transform* parent) {
-                                                   return sc.CreateGameObject("Mark", parent);
-                                               }};
-            _gm->markParent = &s.CreateGameObject("Marks")->transform();
+                engine::GameObject* manager = s.CreateGameObject("GameManager");
+                _gm = manager->AddComponent<PlayScene::GameManager>();
+                _gm->grayMaterial = MaterialFor("Gray");
+                _gm->neutralOutpostMaterial = MaterialFor("NeutralOutpost");
+                _gm->deathMaterial = std::make_shared<engine::Material>("Death", engine::ShaderKind::Dissolve);
+                _gm->markTemplate = engine::Prefab{"Mark", [](engine::Scene& sc, engine::Transform* parent) {
+                                                       return sc.CreateGameObject("Mark", parent);
+                                                   }};
+                _gm->markParent = &s.CreateGameObject("Marks")->transform();
 
-            for (size_t i = 0; i < options.alliances.size(); ++i) {
-                const Alliance a = options.alliances[i];
-                const std::string name = PlayScene::AllianceName(a);
-                engine::GameObject* base = s.CreateGameObject(name + "Base");
-                auto found = options.bases.find(a);
-                base->transform().SetPosition(found != options.bases.end() ? found->second : DefaultBase(i));
-                FlatSquare(*base->AddComponent<engine::MeshCollider>(), options.baseHalf);
-                engine::GameObject* groupObject = s.CreateGameObject(name + "Group");
-                auto* group = groupObject->AddComponent<PlayScene::AllianceGroup>();
-                group->alliance = a;
-                group->base = base;
-                group->baseMaterial = MaterialFor(name + "Base");
-                group->baseMaterial->color = engine::vec4(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f);
-                group->outpostMaterial = MaterialFor(name + "Outpost");
-                group->pieceTemplate = pieceTemplate;
-                group->gM = _gm;
-                group->botFactory = BotController::DifficultyBots::Get();
-                _gm->allianceGroups.push_back(group);
-                _groups[a] = group;
-            }
-            for (size_t i = 0; i < options.outposts.size(); ++i) {
-                engine::GameObject* go = s.CreateGameObject("Outpost" + std::to_string(i));
-                go->layer = 9;
-                go->transform().SetPosition(options.outposts[i]);
-                auto* mesh = go->AddComponent<engine::MeshCollider>();
-                Box(*mesh, 0.15f, 0.05f);
-                auto* trigger = go->AddComponent<engine::SphereCollider>();
-                trigger->isTrigger = true;
-                trigger->radius = 0.4f;
-                auto* outpost = go->AddComponent<PlayScene::Outpost>();
-                outpost->meshCollider = mesh;
-                outpost->meshRenderer = go->AddComponent<engine::MeshRenderer>();
-                outpost->gM = _gm;
-                _gm->allOutposts.push_back(outpost);
-                _outposts.push_back(outpost);
-            }
-            for (const Authored& p : options.pieces) {
-                PlayScene::AllianceGroup* group = _groups.at(p.alliance);
-                engine::GameObject* go = pieceTemplate.build(s, &group->transform());
-                go->transform().SetPosition(p.position);
-                go->transform().SetEulerAngles(vec3(0, p.yaw, 0));
-                auto* piece = go->GetComponent<PlayScene::Piece>();
-                piece->alliance = p.alliance;
-                _authored.push_back(piece);
-            }
-            if (options.extra) options.extra(s);
-        }, options.sceneName);
+                for (size_t i = 0; i < options.alliances.size(); ++i) {
+                    const Alliance a = options.alliances[i];
+                    const std::string name = PlayScene::AllianceName(a);
+                    engine::GameObject* base = s.CreateGameObject(name + "Base");
+                    auto found = options.bases.find(a);
+                    base->transform().SetPosition(found != options.bases.end() ? found->second : DefaultBase(i));
+                    FlatSquare(*base->AddComponent<engine::MeshCollider>(), options.baseHalf);
+                    engine::GameObject* groupObject = s.CreateGameObject(name + "Group");
+                    auto* group = groupObject->AddComponent<PlayScene::AllianceGroup>();
+                    group->alliance = a;
+                    group->base = base;
+                    group->baseMaterial = MaterialFor(name + "Base");
+                    group->baseMaterial->color = engine::vec4(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f);
+                    group->outpostMaterial = MaterialFor(name + "Outpost");
+                    group->pieceTemplate = pieceTemplate;
+                    group->gM = _gm;
+                    group->botFactory = BotController::DifficultyBots::Get();
+                    _gm->allianceGroups.push_back(group);
+                    _groups[a] = group;
+                }
+                for (size_t i = 0; i < options.outposts.size(); ++i) {
+                    engine::GameObject* go = s.CreateGameObject("Outpost" + std::to_string(i));
+                    go->layer = 9;
+                    go->transform().SetPosition(options.outposts[i]);
+                    auto* mesh = go->AddComponent<engine::MeshCollider>();
+                    Box(*mesh, 0.15f, 0.05f);
+                    auto* trigger = go->AddComponent<engine::SphereCollider>();
+                    trigger->isTrigger = true;
+                    trigger->radius = 0.4f;
+                    auto* outpost = go->AddComponent<PlayScene::Outpost>();
+                    outpost->meshCollider = mesh;
+                    outpost->meshRenderer = go->AddComponent<engine::MeshRenderer>();
+                    outpost->gM = _gm;
+                    _gm->allOutposts.push_back(outpost);
+                    _outposts.push_back(outpost);
+                }
+                for (const Authored& p : options.pieces) {
+                    PlayScene::AllianceGroup* group = _groups.at(p.alliance);
+                    engine::GameObject* go = pieceTemplate.build(s, &group->transform());
+                    go->transform().SetPosition(p.position);
+                    go->transform().SetEulerAngles(vec3(0, p.yaw, 0));
+                    auto* piece = go->GetComponent<PlayScene::Piece>();
+                    piece->alliance = p.alliance;
+                    _authored.push_back(piece);
+                }
+                if (options.extra) options.extra(s);
+            },
+            options.sceneName);
         return _gm;
     }
 

@@ -17,7 +17,8 @@ namespace {
 // where a test puts them.
 class OutpostTest : public MatchFixture {
 protected:
-    Outpost* Board(const std::vector<Authored>& pieces, std::vector<Alliance> alliances = {Alliance::Red, Alliance::Blue}) {
+    Outpost* Board(const std::vector<Authored>& pieces,
+                   std::vector<Alliance> alliances = {Alliance::Red, Alliance::Blue}) {
         Options o;
         o.alliances = alliances;
         o.outposts = {vec3(0, 0, 0)};
@@ -69,7 +70,8 @@ TEST_P(OutpostCaptureTest, CaptureTakesTwentyPieceSeconds) {
     for (Piece* p : _authored) EXPECT_FALSE(p->isInvading);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutpostCaptureTest, testing::Values(CaptureCase{1, 20.0f}, CaptureCase{3, 20.0f / 3.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, OutpostCaptureTest,
+                         testing::Values(CaptureCase{1, 20.0f}, CaptureCase{3, 20.0f / 3.0f}));
 
 TEST_F(OutpostTest, ASecondAllianceResetsTheCaptureUntilItLeaves) {
     Outpost* outpost = Board({{Alliance::Red, vec3(0, 0, 0.1f)}, {Alliance::Blue, vec3(3, 0, 0)}});

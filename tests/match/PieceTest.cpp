@@ -47,7 +47,8 @@ TEST_F(PieceTest, APieceOutsideAGroupFailsItsSetUp) {
     h.Step();
     engine::Log::SetSink(old);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Stray (PlayScene.Piece) is not child of an AllianceGroup!"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Stray (PlayScene.Piece) is not child of an AllianceGroup!"), std::string::npos)
+        << errors[0];
 }
 
 TEST_F(PieceTest, SetUpStartsIdleAtFullHealth) {
@@ -97,13 +98,13 @@ TEST_P(PieceDetectTest, AttacksTheNearestEnemyWithinTwoTheLaterOnATie) {
 const Alliance R = Alliance::Red, B = Alliance::Blue, G = Alliance::Green;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PieceDetectTest,
-    testing::Values(
-        DetectCase{"ExactlyTwo", {R, B}, {{R, vec3(2, 0, 0)}}, 0},
-        DetectCase{"JustBeyond", {R, B}, {{R, vec3(2.01f, 0, 0)}}, -1},
-        DetectCase{"Nearest", {R, B}, {{R, vec3(1.5f, 0, 0)}, {R, vec3(0, 0, 1)}, {R, vec3(-1.8f, 0, 0)}}, 1},
-        DetectCase{"TieLaterInGroup", {R, B}, {{R, vec3(1, 0, 0)}, {R, vec3(-1, 0, 0)}}, 1},
-        DetectCase{"TieLaterGroup", {R, B, G}, {{G, vec3(1, 0, 0)}, {R, vec3(-1, 0, 0)}}, 0},
-        DetectCase{"OwnAllianceIgnored", {R, B}, {{B, vec3(0.5f, 0, 0)}}, -1}),
+    testing::Values(DetectCase{"ExactlyTwo", {R, B}, {{R, vec3(2, 0, 0)}}, 0},
+                    DetectCase{"JustBeyond", {R, B}, {{R, vec3(2.01f, 0, 0)}}, -1},
+                    DetectCase{
+                        "Nearest", {R, B}, {{R, vec3(1.5f, 0, 0)}, {R, vec3(0, 0, 1)}, {R, vec3(-1.8f, 0, 0)}}, 1},
+                    DetectCase{"TieLaterInGroup", {R, B}, {{R, vec3(1, 0, 0)}, {R, vec3(-1, 0, 0)}}, 1},
+                    DetectCase{"TieLaterGroup", {R, B, G}, {{G, vec3(1, 0, 0)}, {R, vec3(-1, 0, 0)}}, 0},
+                    DetectCase{"OwnAllianceIgnored", {R, B}, {{B, vec3(0.5f, 0, 0)}}, -1}),
     [](const testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PieceTest, TheBoardGridFindsWhatTheListScanFinds) {
@@ -198,8 +199,8 @@ TEST_F(PieceTest, ABotPieceEngagesOnTheWay) {
 
 struct PunchCase {
     const char* name;
-    float yaw;      // the attacker's facing; the target stands straight ahead of yaw 0
-    int firstHit;   // fixed step of the attack's first damage, counting the attack's first step as 1
+    float yaw;     // the attacker's facing; the target stands straight ahead of yaw 0
+    int firstHit;  // fixed step of the attack's first damage, counting the attack's first step as 1
 };
 class PiecePunchTest : public PieceTest, public testing::WithParamInterface<PunchCase> {};
 
@@ -213,7 +214,7 @@ TEST_P(PiecePunchTest, APunchLandsEveryThirtySixStepsOfFacingTheTarget) {
     // Only the attack turns it, and it stands where it is: the crowd's steering is not under test here.
     attacker->agent->updateRotation = false;
     attacker->agent->isStopped = true;
-    std::vector<float> health;                // after each step of the attack
+    std::vector<float> health;  // after each step of the attack
     auto* probe = Probe([&] {
         if (attacker->GetAttackEvent() || !health.empty()) health.push_back(target->GetHealth());
     });

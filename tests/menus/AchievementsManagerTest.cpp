@@ -30,14 +30,34 @@ TEST_F(AchievementsManagerTest, EachRowShowsItsCountAgainstItsTarget) {
         {"met and claimed", {{"M1", 5}, {"d", 1}}, {}, hard5, "5/5", "claimed", 1.0f},
         {"claimed flag below the target", {{"M1", 2}, {"d", 1}}, {}, hard5, "2/5", "locked (CLAIM)", 0.4f},
         {"a flag of 2 is not a claim", {{"M1", 5}, {"d", 2}}, {}, hard5, "5/5", "claimable (CLAIM)", 1.0f},
-        {"total of 4 against 1", {{"M0", 1}, {"M1", 2}, {"M2", 1}}, {}, Goal("t", "totalwin", 1), "1/1",
-         "claimable (CLAIM)", 1.0f},
-        {"total of 4 against 10", {{"M0", 1}, {"M1", 2}, {"M2", 1}}, {}, Goal("t", "totalwin", 10), "4/10",
-         "locked (CLAIM)", 0.4f},
-        {"wins on the goal's map", {{"N2", 4}, {"N1", 1}}, {}, Goal("m", "mapwin", 3, 10, R"(, "mapNr": 2)"), "3/3",
-         "claimable (CLAIM)", 1.0f},
-        {"wins on another map", {{"N2", 4}}, {}, Goal("m", "mapwin", 3, 10, R"(, "mapNr": 1)"), "0/3",
-         "locked (CLAIM)", 0.0f},
+        {"total of 4 against 1",
+         {{"M0", 1}, {"M1", 2}, {"M2", 1}},
+         {},
+         Goal("t", "totalwin", 1),
+         "1/1",
+         "claimable (CLAIM)",
+         1.0f},
+        {"total of 4 against 10",
+         {{"M0", 1}, {"M1", 2}, {"M2", 1}},
+         {},
+         Goal("t", "totalwin", 10),
+         "4/10",
+         "locked (CLAIM)",
+         0.4f},
+        {"wins on the goal's map",
+         {{"N2", 4}, {"N1", 1}},
+         {},
+         Goal("m", "mapwin", 3, 10, R"(, "mapNr": 2)"),
+         "3/3",
+         "claimable (CLAIM)",
+         1.0f},
+        {"wins on another map",
+         {{"N2", 4}},
+         {},
+         Goal("m", "mapwin", 3, 10, R"(, "mapNr": 1)"),
+         "0/3",
+         "locked (CLAIM)",
+         0.0f},
         {"the default skin counts", {}, {}, Goal("h", "herocount", 2), "1/2", "locked (CLAIM)", 0.5f},
         {"a bought skin", {}, {"AC"}, Goal("h", "herocount", 2), "2/2", "claimable (CLAIM)", 1.0f},
     };
@@ -61,9 +81,9 @@ TEST_F(AchievementsManagerTest, EachRowShowsItsCountAgainstItsTarget) {
 TEST_F(AchievementsManagerTest, ClaimableRowsLeadAndClaimedRowsCloseTheList) {
     Store({{"M0", 2}, {"c", 1}});
     const std::string list = List({
-        Goal("a", "totalwin", 5),                                  // locked
-        Goal("b", "totalwin", 1),                                  // claimable
-        Goal("c", "totalwin", 2),                                  // claimed
+        Goal("a", "totalwin", 5),                                   // locked
+        Goal("b", "totalwin", 1),                                   // claimable
+        Goal("c", "totalwin", 2),                                   // claimed
         Goal("d", "difficultywin", 1, 10, R"(, "difficulty": 0)"),  // claimable
     });
     Enter(list);
@@ -122,7 +142,8 @@ protected:
         Click(*parts.button);
         ASSERT_TRUE(panel().IsOpen());
     }
-    const std::string kList = List({Goal("big", "totalwin", 1, 100), Goal("far", "totalwin", 9), Goal("farther", "totalwin", 20)});
+    const std::string kList =
+        List({Goal("big", "totalwin", 1, 100), Goal("far", "totalwin", 9), Goal("farther", "totalwin", 20)});
 };
 
 TEST_F(ClaimTest, ClickPaysAtOnceCountsUpTheRewardAndSinksTheRow) {

@@ -99,7 +99,8 @@ TEST_F(StageSelectControlsTest, TheMiniaturesLeaveTheMatchSourceAsTheyFoundIt) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(engine::Random::source().NextUInt(), expected.NextUInt());
     auto outposts = [this](int map) {
         std::vector<engine::vec3> at;
-        for (auto* t : manager->GetMaps().at(map)->transform().Find("obj/Outposts")->children()) at.push_back(t->localPosition());
+        for (auto* t : manager->GetMaps().at(map)->transform().Find("obj/Outposts")->children())
+            at.push_back(t->localPosition());
         return at;
     };
     const auto first = outposts(2);
@@ -119,7 +120,8 @@ TEST_F(StageSelectControlsTest, ThreeTurnsRightComeBackToEasyAndAPressDuringATur
     EnterStage1();
     engine::GameObject& cylinder = *uiMode2->cylinder;
     const engine::quat start = cylinder.transform().rotation();
-    const std::string descriptions[3] = {"Enemy deals -20% less Damage", "Classic Settings", "Enemy deals +20% more Damage"};
+    const std::string descriptions[3] = {"Enemy deals -20% less Damage", "Classic Settings",
+                                         "Enemy deals +20% more Damage"};
     EXPECT_EQ(Backdrop().difficultyInfo->text, descriptions[0]);
     for (int turn = 1; turn <= 3; ++turn) {
         Click("DiffRight");
@@ -146,8 +148,8 @@ TEST_F(StageSelectControlsTest, TheColourPanelTakesTheShapeOfTheMapsAllianceCoun
         float cubeWidth;
         bool yellow, purple;
     } cases[] = {
-        {0, {455.0f, 160.0f}, 6.4f, true, true},   // "Six Crowns 6"
-        {1, {300.0f, 160.0f}, 4.3f, true, false},  // "Four Corners 4"
+        {0, {455.0f, 160.0f}, 6.4f, true, true},     // "Six Crowns 6"
+        {1, {300.0f, 160.0f}, 4.3f, true, false},    // "Four Corners 4"
         {2, {230.0f, 160.0f}, 3.35f, false, false},  // "Three Peaks 3"
         {3, {455.0f, 160.0f}, 6.4f, true, true},
     };

@@ -68,7 +68,8 @@ protected:
         const engine::vec2 from(400.0f, 225.0f), by(dx, dy);
         h.Touches({{0, engine::TouchPhase::Began, from, engine::vec2(0.0f)}});
         for (int k = 1; k <= steps; ++k)
-            h.Touches({{0, engine::TouchPhase::Moved, from + by * (static_cast<float>(k) / steps), by / static_cast<float>(steps)}});
+            h.Touches({{0, engine::TouchPhase::Moved, from + by * (static_cast<float>(k) / steps),
+                        by / static_cast<float>(steps)}});
         h.Touches({{0, engine::TouchPhase::Ended, from + by, engine::vec2(0.0f)}});
         h.Flush();
         h.Step();
@@ -84,7 +85,9 @@ protected:
         h.StepSeconds(1.1f);
     }
     // Runs until a carousel move has ended.
-    void AfterMove() { ASSERT_TRUE(h.StepUntil([this] { return !uiMode1->IsMoving(); }, 2.0f)); }
+    void AfterMove() {
+        ASSERT_TRUE(h.StepUntil([this] { return !uiMode1->IsMoving(); }, 2.0f));
+    }
 
     support::Headless h;
     support::GameData data{"stage"};

@@ -73,7 +73,8 @@ TEST_P(StageSelectWalkTest, FromTheCarouselToTheMatchOfTheChosenMap) {
     Next();
     AfterMove();
     ASSERT_EQ(manager->CurrentMapNumber(), 1);
-    ASSERT_EQ(MapSelect::MapSelectManager::AllianceCount(MapSelect::MapSelectManager::MapName(*manager->GetCurrentMap())), 4);
+    ASSERT_EQ(
+        MapSelect::MapSelectManager::AllianceCount(MapSelect::MapSelectManager::MapName(*manager->GetCurrentMap())), 4);
     Press("Select");
     Settle();
     EXPECT_EQ(Global::StaticInformation::playerColor, Alliance::Red);

@@ -56,11 +56,16 @@ TEST_F(StageSelectWindowTest, TheCarouselShowsTheMapBoardTheFigureAndTheBackdrop
     Keep("stage0.png");
     // The miniature board's sand in the middle, the red figure in front of it, the easy backdrop's
     // green ground at the sides and its sky at the top.
-    EXPECT_GT(Count(0.35f, 0.3f, 0.65f, 0.65f, [](Rgb c) { return c.r > 0.75f && c.g > 0.72f && c.b > 0.6f && c.r > c.b; }), 500)
+    EXPECT_GT(
+        Count(0.35f, 0.3f, 0.65f, 0.65f, [](Rgb c) { return c.r > 0.75f && c.g > 0.72f && c.b > 0.6f && c.r > c.b; }),
+        500)
         << "board";
-    EXPECT_GT(Count(0.45f, 0.55f, 0.55f, 0.8f, [](Rgb c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }), 50) << "figure";
-    EXPECT_GT(Count(0.2f, 0.7f, 0.3f, 0.8f, [](Rgb c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }), 200) << "ground";
-    EXPECT_GT(Count(0.3f, 0.2f, 0.7f, 0.25f, [](Rgb c) { return c.b > 0.7f && c.g > 0.7f && c.r < 0.75f; }), 200) << "sky";
+    EXPECT_GT(Count(0.45f, 0.55f, 0.55f, 0.8f, [](Rgb c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }), 50)
+        << "figure";
+    EXPECT_GT(Count(0.2f, 0.7f, 0.3f, 0.8f, [](Rgb c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }), 200)
+        << "ground";
+    EXPECT_GT(Count(0.3f, 0.2f, 0.7f, 0.25f, [](Rgb c) { return c.b > 0.7f && c.g > 0.7f && c.r < 0.75f; }), 200)
+        << "sky";
 }
 
 TEST_F(StageSelectWindowTest, TheColourAndDifficultyStageShowsTheColoursTheCylinderAndThePlayButton) {
@@ -71,11 +76,14 @@ TEST_F(StageSelectWindowTest, TheColourAndDifficultyStageShowsTheColoursTheCylin
     ASSERT_TRUE(_uiMode2->IsInputEnabled());
     Keep("stage1.png");
     // Six colour swatches across the top: red and turquoise at its two ends.
-    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.r > 0.75f && c.g < 0.3f && c.b < 0.3f; }), 200) << "red swatch";
-    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.g > 0.65f && c.b > 0.65f && c.r < 0.2f; }), 200) << "turquoise swatch";
+    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.r > 0.75f && c.g < 0.3f && c.b < 0.3f; }), 200)
+        << "red swatch";
+    EXPECT_GT(Count(0.2f, 0.15f, 0.8f, 0.5f, [](Rgb c) { return c.g > 0.65f && c.b > 0.65f && c.r < 0.2f; }), 200)
+        << "turquoise swatch";
     // The cylinder's easy face under the figure, the play button's green to its right.
     EXPECT_GT(Count(0.4f, 0.7f, 0.6f, 0.95f, [](Rgb c) { return c.g > c.r + 0.1f && c.g > 0.45f; }), 200) << "cylinder";
-    EXPECT_GT(Count(0.62f, 0.55f, 0.85f, 0.9f, [](Rgb c) { return c.g > 0.55f && c.r < 0.45f && c.b < 0.5f; }), 100) << "play button";
+    EXPECT_GT(Count(0.62f, 0.55f, 0.85f, 0.9f, [](Rgb c) { return c.g > 0.55f && c.r < 0.45f && c.b < 0.5f; }), 100)
+        << "play button";
     // The map has flown out of the picture.
     EXPECT_EQ(_manager->GetCurrentMap()->transform().position(), MapSelect::UiMode2::MapTarget());
 
@@ -86,7 +94,8 @@ TEST_F(StageSelectWindowTest, TheColourAndDifficultyStageShowsTheColoursTheCylin
         _app->RunFrames(25);
     }
     Keep("stage1-hard.png");
-    EXPECT_GT(Count(0.0f, 0.05f, 0.2f, 0.25f, [](Rgb c) { return c.r > c.b && c.r > c.g + 0.1f && c.r < 0.5f; }), 100) << "hard sky";
+    EXPECT_GT(Count(0.0f, 0.05f, 0.2f, 0.25f, [](Rgb c) { return c.r > c.b && c.r > c.g + 0.1f && c.r < 0.5f; }), 100)
+        << "hard sky";
 }
 
 }  // namespace

@@ -173,8 +173,9 @@ TEST_F(StartBackdropTest, TheProgramIdlingHeadlessOnTheStartScreenLeavesTheStore
     SeedStore();
     PlayerPrefsManager::Reset();
     const std::string before = Bytes(Store());
-    const std::string command = "QUILLMOOR_DATA_DIR='" + data.folder().string() + "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY
-                                "' --headless --scene Start --seconds " + std::to_string(seconds) + " --report json";
+    const std::string command = "QUILLMOOR_DATA_DIR='" + data.folder().string() +
+                                "' SDL_AUDIODRIVER=dummy '" QUILLMOOR_BINARY "' --headless --scene Start --seconds " +
+                                std::to_string(seconds) + " --report json";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

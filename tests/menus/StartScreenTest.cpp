@@ -63,7 +63,8 @@ TEST_P(StartWalkTest, TheShopOpensAndItsBackReturnsHere) {
     EXPECT_NE(h.FindOfType<Start::StartMainCanvas>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByMouseAndByTouch, StartWalkTest, ::testing::Values(Hands{"Mouse", false}, Hands{"Touch", true}),
+INSTANTIATE_TEST_SUITE_P(ByMouseAndByTouch, StartWalkTest,
+                         ::testing::Values(Hands{"Mouse", false}, Hands{"Touch", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class StartMenuTest : public StartScreen {};

@@ -50,8 +50,10 @@ TEST(StartSettingsTest, ABrokenSettingNamesTheFileAndTheField) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"plain http", [](auto& d) { d["privacyPolicy"] = "http://example.org/privacy"; }, "privacyPolicy: must be an https://"},
-        {"another scheme", [](auto& d) { d["privacyPolicy"] = "file:///etc/passwd"; }, "privacyPolicy: must be an https://"},
+        {"plain http", [](auto& d) { d["privacyPolicy"] = "http://example.org/privacy"; },
+         "privacyPolicy: must be an https://"},
+        {"another scheme", [](auto& d) { d["privacyPolicy"] = "file:///etc/passwd"; },
+         "privacyPolicy: must be an https://"},
         {"no host", [](auto& d) { d["privacyPolicy"] = "https:///privacy"; }, "privacyPolicy: must name a host"},
         {"a space", [](auto& d) { d["privacyPolicy"] = "https://example.org/a b"; }, "privacyPolicy: must not hold"},
         {"a quote", [](auto& d) { d["privacyPolicy"] = "https://example.org/\"x"; }, "privacyPolicy: must not hold"},

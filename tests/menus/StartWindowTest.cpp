@@ -74,7 +74,7 @@ TEST_F(StartWindowTest, TheMenuStandsInFrontOfALiveBackdrop) {
     EXPECT_GT(under.r + under.g + under.b, beside.r + beside.g + beside.b + 0.15f) << "backdrop behind the column";
     // Pieces of several colours are out on the board.
     int colours = 0;
-    for (auto test : {+[](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; },  // red
+    for (auto test : {+[](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; },   // red
                       +[](Rgb c) { return c.b > 0.6f && c.r < 0.3f && c.g < 0.55f; },  // blue
                       +[](Rgb c) { return c.g > 0.5f && c.r < 0.3f && c.b < 0.3f; }})  // green
         colours += Share(0.3f, 0.1f, 1.0f, 0.95f, test) > 0.0003f ? 1 : 0;

@@ -65,34 +65,50 @@ TEST_F(NewsFeedTest, EachKindOfReplyShowsStoresAndMarksAsItShould) {
         float timeoutSeconds = 0.0f;  // the fixture's when 0
     };
     const std::string normal = Reply({Note("n1", "2021-01-05T08:30:00Z", "Outposts heal their owners")});
-    const std::string outOfOrder = Reply({Note("dec", "2020-12-24T10:00:00Z", "December"),
-                                          Note("jan", "2021-01-05T08:30:00Z", "January")});
-    const std::string sameDay = Reply({Note("morning", "2021-01-05T08:00:00Z", "Morning"),
-                                       Note("older", "2021-01-04T12:00:00Z", "Older"),
-                                       Note("evening", "2021-01-05T20:00:00Z", "Evening")});
+    const std::string outOfOrder =
+        Reply({Note("dec", "2020-12-24T10:00:00Z", "December"), Note("jan", "2021-01-05T08:30:00Z", "January")});
+    const std::string sameDay =
+        Reply({Note("morning", "2021-01-05T08:00:00Z", "Morning"), Note("older", "2021-01-04T12:00:00Z", "Older"),
+               Note("evening", "2021-01-05T20:00:00Z", "Evening")});
     const std::string noDocuments = R"({"nextPageToken":"x"})";
     const std::string emptyArray = R"({"documents":[]})";
     const std::string noId = Reply({Note("x1", "2021-01-05T08:30:00Z", "Filed elsewhere", "News")});
     const std::string failed = Start::NewsManager::kFailureText;
     const std::vector<Case> cases = {
         {"normal", Json(200, normal), normal, {{"2021-01-05", "Outposts heal their owners"}}, "", true},
-        {"two notes out of order", Json(200, outOfOrder), outOfOrder,
-         {{"2021-01-05", "January"}, {"2020-12-24", "December"}}, "", true},
-        {"same-day notes keep their order", Json(200, sameDay), sameDay,
-         {{"2021-01-05", "Morning"}, {"2021-01-05", "Evening"}, {"2021-01-04", "Older"}}, "", true},
+        {"two notes out of order",
+         Json(200, outOfOrder),
+         outOfOrder,
+         {{"2021-01-05", "January"}, {"2020-12-24", "December"}},
+         "",
+         true},
+        {"same-day notes keep their order",
+         Json(200, sameDay),
+         sameDay,
+         {{"2021-01-05", "Morning"}, {"2021-01-05", "Evening"}, {"2021-01-04", "Older"}},
+         "",
+         true},
         {"no documents", Json(200, noDocuments), noDocuments, {}, Start::NewsManager::kEmptyText, false},
         {"empty array", Json(200, emptyArray), emptyArray, {}, Start::NewsManager::kEmptyText, false},
         {"a name without Notes/", Json(200, noId), noId, {{"2021-01-05", "Filed elsewhere"}}, "", false},
         {"invalid JSON", Json(200, R"({"documents":[)"), "", {}, failed, false},
         {"documents not an array", Json(200, R"({"documents":{"name":"x"}})"), "", {}, failed, false},
-        {"a note without a date", Json(200, R"({"documents":[{"name":"Notes/a","fields":{"text":{"stringValue":"t"}}}]})"),
-         "", {}, failed, false},
+        {"a note without a date",
+         Json(200, R"({"documents":[{"name":"Notes/a","fields":{"text":{"stringValue":"t"}}}]})"),
+         "",
+         {},
+         failed,
+         false},
         {"status 404", Json(404, normal), "", {}, failed, false},
         {"status 500", Json(500, normal), "", {}, failed, false},
         {"trickles past the time-out", Trickle(normal), "", {}, failed, false, 1.0f},
         {"over the size cap", Json(200, OverCap()), "", {}, failed, false},
         {"over the size cap, length unannounced",
-         Answer("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + OverCap()), "", {}, failed, false},
+         Answer("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + OverCap()),
+         "",
+         {},
+         failed,
+         false},
         {"redirect to plain HTTP on localhost", RedirectToPlainLocalhost(normal), "", {}, failed, false},
     };
     for (const Case& c : cases) {
@@ -191,7 +207,8 @@ TEST_F(NewsFeedTest, FetchesAtMostOnceADayAndAgainAfterAFailure) {
     NotesServer server(Json(200, body));
     Visit(SettingsFor(server));
     ASSERT_TRUE(Settle());
-    engine::Calendar::SetToday(engine::Calendar::Date{std::chrono::year(2021), std::chrono::January, std::chrono::day(7)});
+    engine::Calendar::SetToday(
+        engine::Calendar::Date{std::chrono::year(2021), std::chrono::January, std::chrono::day(7)});
     Visit(SettingsFor(server));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(server.requestCount(), 2u);

@@ -75,7 +75,8 @@ protected:
         PrefsFixture::SetUp();
         _headless = std::make_unique<support::Headless>();
         engine::Calendar::SetToday(kToday);
-        _previousSink = engine::Log::SetSink([this](engine::Log::Level, const std::string& line) { log.push_back(line); });
+        _previousSink =
+            engine::Log::SetSink([this](engine::Log::Level, const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
         _headless.reset();
@@ -141,8 +142,10 @@ protected:
     static bool WaitForRequests(const NotesServer& server, size_t count) {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (server.requestCount() < count)
-            if (std::chrono::steady_clock::now() > until) return false;
-            else std::this_thread::sleep_for(1ms);
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
         return true;
     }
 

@@ -9,8 +9,8 @@
 namespace newstest {
 namespace {
 
-const std::string kTwoNotes = Reply({Note("dec", "2020-12-24T10:00:00Z", "December"),
-                                     Note("jan", "2021-01-05T08:30:00Z", "January")});
+const std::string kTwoNotes =
+    Reply({Note("dec", "2020-12-24T10:00:00Z", "December"), Note("jan", "2021-01-05T08:30:00Z", "January")});
 
 class NewsManagerTest : public NewsFixture {
 protected:
@@ -49,7 +49,8 @@ TEST_F(NewsManagerTest, TheNewestRowStaysWhereTheTemplatePutsItAndOlderOnesStack
     EXPECT_FLOAT_EQ(rows[0].y, templateY);
     EXPECT_FLOAT_EQ(rows[1].y, templateY - (height * 0.5f + 5.0f));
     // The list spans both rows as shown (at half scale), so it scrolls over them.
-    EXPECT_FLOAT_EQ(engine::RectTransform::Of(manager->gameObject())->rect().height, height * 0.5f + height * 0.5f + 5.0f);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(manager->gameObject())->rect().height,
+                    height * 0.5f + height * 0.5f + 5.0f);
 }
 
 TEST_F(NewsManagerTest, TheMarkerShowsWhileTheNewestNoteIsNotTheOneLastRead) {
@@ -102,9 +103,10 @@ TEST_F(NewsManagerTest, OpeningThePanelMarksTheNewestAsReadUntilANewerNoteComes)
     EXPECT_FALSE(MarkerShown());
 
     // A later note under another id is news again.
-    VisitWithStored(Reply({Note("dec", "2020-12-24T10:00:00Z", "December"), Note("jan", "2021-01-05T08:30:00Z", "January"),
-                           Note("feb", "2021-02-01T08:30:00Z", "February")}),
-                    "jan");
+    VisitWithStored(
+        Reply({Note("dec", "2020-12-24T10:00:00Z", "December"), Note("jan", "2021-01-05T08:30:00Z", "January"),
+               Note("feb", "2021-02-01T08:30:00Z", "February")}),
+        "jan");
     EXPECT_TRUE(MarkerShown());
     EXPECT_EQ(manager->newestNewsName, "feb");
 }

@@ -114,7 +114,8 @@ TEST_F(NewsWindowTest, TheMarkerThenTheOpenPanelWithItsNotesNewestFirst) {
     button->GetComponent<engine::Button>()->Click();
     _app->RunFrames(2);
     if (const char* dir = std::getenv("QUILLMOOR_SHOT_DIR"))
-        engine::Screenshot::WritePng((std::filesystem::path(dir) / "news-panel.png").string(), kWidth, kHeight, _pixels);
+        engine::Screenshot::WritePng((std::filesystem::path(dir) / "news-panel.png").string(), kWidth, kHeight,
+                                     _pixels);
 
     EXPECT_EQ(Count(mx, my, mx + 34, my + 30, red), 0) << "the marker goes when the panel opens";
     // The panel of 500 x 340 where the screen puts it (x, y its top-left pixel); three rows in the list's
@@ -132,7 +133,9 @@ TEST_F(NewsWindowTest, TheMarkerThenTheOpenPanelWithItsNotesNewestFirst) {
     for (int k = 0; k < 3; ++k) {
         const int top = y + 61 + 75 * k;  // rows of 70 with gaps of 5, from the list's top
         EXPECT_GT(Count(x + 15, top, x + 250, top + 22, gold), 10) << "date of row " << k;
-        EXPECT_GT(Count(x + 15, top + 22, x + 485, top + 70, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 60)
+        EXPECT_GT(
+            Count(x + 15, top + 22, x + 485, top + 70, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+            60)
             << "text of row " << k;
     }
 }

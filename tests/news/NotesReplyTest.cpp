@@ -25,7 +25,8 @@ TEST(NotesReplyTest, TheSampleNotesComeBackAsTheGameReadsThem) {
     EXPECT_EQ(reply.documents[0].GetDate(), "2021-01-05");
     EXPECT_FALSE(reply.documents[0].GetText().empty());
 
-    const engine::HttpResponse elsewhere = engine::HttpClient().Get(server.Url() + notes::NotesReply::RequestPath("other"));
+    const engine::HttpResponse elsewhere =
+        engine::HttpClient().Get(server.Url() + notes::NotesReply::RequestPath("other"));
     EXPECT_EQ(elsewhere.status, 404);
     EXPECT_EQ(server.requestCount(), 2u);
 }
@@ -45,7 +46,8 @@ TEST(NotesReplyTest, ABrokenNotesFileNamesTheField) {
         }
     }
     // No notes: the service leaves `documents` out.
-    EXPECT_EQ(notes::NotesReply::FromNotesFile(Global::DataFile::Parse(R"({"notes": []})", "notes.json").root(), "q"), "{}");
+    EXPECT_EQ(notes::NotesReply::FromNotesFile(Global::DataFile::Parse(R"({"notes": []})", "notes.json").root(), "q"),
+              "{}");
 }
 
 }  // namespace

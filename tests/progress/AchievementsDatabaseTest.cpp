@@ -59,12 +59,14 @@ TEST(AchievementsDatabaseTest, BrokenListsNameTheFileAndTheField) {
     };
     const std::vector<Case> cases = {
         // The codes share the preference store's keys.
-        {WithField(2, "code", "\"winEasy\""), "data/achievements.json: items[2].code: \"winEasy\" is used by an earlier item"},
+        {WithField(2, "code", "\"winEasy\""),
+         "data/achievements.json: items[2].code: \"winEasy\" is used by an earlier item"},
         {WithField(1, "code", "\"AB\""), "data/achievements.json: items[1].code: \"AB\" is the code of a skin"},
         {WithField(1, "code", "\"E\""), "data/achievements.json: items[1].code: \"E\" is a reserved preference key"},
         {WithField(1, "code", "\"K\""), "data/achievements.json: items[1].code: \"K\" is a reserved preference key"},
         {WithField(1, "code", "\"M2\""), "data/achievements.json: items[1].code: \"M2\" is a reserved preference key"},
-        {WithField(1, "code", "\"N10\""), "data/achievements.json: items[1].code: \"N10\" is a reserved preference key"},
+        {WithField(1, "code", "\"N10\""),
+         "data/achievements.json: items[1].code: \"N10\" is a reserved preference key"},
         {WithField(1, "code", "\"\""), "data/achievements.json: items[1].code: must not be empty"},
         {WithField(1, "code", ""), "data/achievements.json: items[1].code: is missing"},
         // Map numbers and difficulties have counters only in range.
@@ -73,12 +75,16 @@ TEST(AchievementsDatabaseTest, BrokenListsNameTheFileAndTheField) {
         {WithField(1, "mapNr", ""), "data/achievements.json: items[1].mapNr: is missing"},
         {WithField(3, "mapNr", "9"), "data/achievements.json: items[3].mapNr: must be between 0 and 4, is 9"},
         {WithField(0, "difficulty", "3"), "data/achievements.json: items[0].difficulty: must be between 0 and 2, is 3"},
-        {WithField(0, "difficulty", "-1"), "data/achievements.json: items[0].difficulty: must be between 0 and 2, is -1"},
+        {WithField(0, "difficulty", "-1"),
+         "data/achievements.json: items[0].difficulty: must be between 0 and 2, is -1"},
         {WithField(0, "difficulty", ""), "data/achievements.json: items[0].difficulty: is missing"},
-        {WithField(0, "difficulty", "\"hard\""), "data/achievements.json: items[0].difficulty: must be an integer, is a string"},
+        {WithField(0, "difficulty", "\"hard\""),
+         "data/achievements.json: items[0].difficulty: must be an integer, is a string"},
         // Goals a player could never reach, or that pay nothing.
-        {WithField(2, "conditionValue", "4"), "data/achievements.json: items[2].conditionValue: asks for 4 skins, the catalogue has 3"},
-        {WithField(3, "conditionValue", "0"), "data/achievements.json: items[3].conditionValue: must be between 1 and 100000, is 0"},
+        {WithField(2, "conditionValue", "4"),
+         "data/achievements.json: items[2].conditionValue: asks for 4 skins, the catalogue has 3"},
+        {WithField(3, "conditionValue", "0"),
+         "data/achievements.json: items[3].conditionValue: must be between 1 and 100000, is 0"},
         {WithField(3, "conditionCode", "\"totalwins\""),
          "data/achievements.json: items[3].conditionCode: must be one of \"difficultywin\", \"mapwin\", \"herocount\", "
          "\"totalwin\", is \"totalwins\""},
@@ -97,10 +103,12 @@ class AuthoredAchievementsTest : public progress_test::PrefsFixture {};
 
 TEST_F(AuthoredAchievementsTest, CoversEveryKindDifficultyAndMapWithRisingGoals) {
     const auto skins = Shop::ShopDatabase::Load(Shop::ShopDatabase::DefaultPath(), "data/skins.json");
-    const auto maps = Global::DataFile::Read(std::filesystem::path(QUILLMOOR_DATA) / "maps.json").root()["maps"].Elements();
+    const auto maps =
+        Global::DataFile::Read(std::filesystem::path(QUILLMOOR_DATA) / "maps.json").root()["maps"].Elements();
     AchievementsDatabase::Context context{{}, static_cast<int32_t>(maps.size())};
     for (const auto& skin : skins.items) context.skinCodes.push_back(skin.code);
-    const AchievementsDatabase db = AchievementsDatabase::Load(AchievementsDatabase::DefaultPath(), context, "data/achievements.json");
+    const AchievementsDatabase db =
+        AchievementsDatabase::Load(AchievementsDatabase::DefaultPath(), context, "data/achievements.json");
 
     EXPECT_GE(db.items.size(), 12u);
     std::set<int32_t> difficulties, mapNumbers;

@@ -58,8 +58,9 @@ TEST_F(DataFileTest, BrokenDocumentsNameTheFile) {
         {"{\"a\": 1", "data/x.json: parse error at line 1, column 8: syntax error while parsing object"},
         {"", "data/x.json: parse error at line 1, column 1: syntax error while parsing value"},
         {"{}\n {}", "data/x.json: parse error at line 2, column 2: syntax error while parsing value"},
-        {"{\"a\": \"\xff\"}", "data/x.json: parse error at line 1, column 8: syntax error while parsing value - "
-                             "invalid string: ill-formed UTF-8 byte"},
+        {"{\"a\": \"\xff\"}",
+         "data/x.json: parse error at line 1, column 8: syntax error while parsing value - "
+         "invalid string: ill-formed UTF-8 byte"},
         {"[tru]", "data/x.json: parse error at line 1, column 5: syntax error while parsing value - invalid literal"},
         {"[1e400]", "data/x.json: number overflow parsing '1e400'"},
     };
@@ -76,7 +77,8 @@ TEST_F(DataFileTest, AKeyTwiceInOneObjectIsRefusedWithItsPath) {
         {R"([[1, 2], {"b": {"c": [], "c": {}}}])", "d.json: [1].b.c: appears twice in its object"},
         {R"({"m": {"n": [0, [1, {"o": 1, "p": 2, "o": 3}]]}})", "d.json: m.n[1][1].o: appears twice in its object"},
     };
-    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf([&] { DataFile::Parse(text, "d.json"); }), message) << text;
+    for (const auto& [text, message] : cases)
+        EXPECT_EQ(ErrorOf([&] { DataFile::Parse(text, "d.json"); }), message) << text;
     // The same name in different objects is fine.
     EXPECT_NO_THROW(DataFile::Parse(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 3}, {"k": 4}], "k": 5})", "d.json"));
 }
@@ -84,7 +86,9 @@ TEST_F(DataFileTest, AKeyTwiceInOneObjectIsRefusedWithItsPath) {
 TEST_F(DataFileTest, OnlyKnownFieldsArePassed) {
     const DataFile file = DataFile::Parse(R"({"items": [{"name": "a", "prize": 3}]})", "o.json");
     EXPECT_NO_THROW(file.root().Only({"items"}));
-    EXPECT_EQ(ErrorOf([&] { file.root()["items"][0].Only({"name", "price"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  file.root()["items"][0].Only({"name", "price"});
+              }),
               "o.json: items[0].prize: is not a known field (known: name, price)");
     EXPECT_EQ(ErrorOf([&] { file.root()["items"].Only({"name"}); }), "o.json: items: must be an object, is an array");
 }
@@ -112,8 +116,9 @@ TEST_F(DataFileTest, SizeIsLimitedToOneMebibyte) {
 }
 
 TEST_F(DataFileTest, FileProblemsNameTheFile) {
-    EXPECT_EQ(ErrorOf([&] { DataFile::Read(_dir / "none.json", "data/none.json"); }).rfind("data/none.json: cannot open", 0),
-              0u);
+    EXPECT_EQ(
+        ErrorOf([&] { DataFile::Read(_dir / "none.json", "data/none.json"); }).rfind("data/none.json: cannot open", 0),
+        0u);
     EXPECT_EQ(ErrorOf([&] { DataFile::Read(_dir, "data/folder"); }), "data/folder: is not a regular file");
     // Without a name the path as given is used.
     const auto path = Write("bad.json", "{");
@@ -139,7 +144,8 @@ TEST_F(DataFileTest, FieldErrorsNameTheFileAndThePath) {
             {"name": "", "count": 6.5, "size": "big", "flag": 1, "list": {}, "deep": {"inner": [0, "x"]}},
             {"count": 99, "big": 99999999999999999999, "neg": -3000000000}
         ]
-    })", "data/maps.json");
+    })",
+                                          "data/maps.json");
     const JsonField root = file.root();
     const JsonField m0 = root["maps"][0], m1 = root["maps"][1], m2 = root["maps"][2];
     struct Case {
@@ -165,10 +171,12 @@ TEST_F(DataFileTest, FieldErrorsNameTheFileAndThePath) {
         {[&] { m1["size"].Float(); }, "data/maps.json: maps[1].size: must be a number, is a string"},
         {[&] { m1["flag"].Bool(); }, "data/maps.json: maps[1].flag: must be true or false, is 1"},
         {[&] { m1["list"].Elements(); }, "data/maps.json: maps[1].list: must be an array, is an object"},
-        {[&] { m1["deep"]["inner"][1].Int(); }, "data/maps.json: maps[1].deep.inner[1]: must be an integer, is a string"},
+        {[&] { m1["deep"]["inner"][1].Int(); },
+         "data/maps.json: maps[1].deep.inner[1]: must be an integer, is a string"},
         {[&] { m2["name"]; }, "data/maps.json: maps[2].name: is missing"},
         {[&] { m2["big"].Int(); }, "data/maps.json: maps[2].big: must be an integer, is 1e+20"},
-        {[&] { m2["neg"].Int(); }, "data/maps.json: maps[2].neg: must be between -2147483648 and 2147483647, is -3000000000"},
+        {[&] { m2["neg"].Int(); },
+         "data/maps.json: maps[2].neg: must be between -2147483648 and 2147483647, is -3000000000"},
         {[&] { m0.Int("count", 0, 0, 5); }, "data/maps.json: maps[0].count: must be between 0 and 5, is 6"},
         {[&] { m0.String("count", "x"); }, "data/maps.json: maps[0].count: must be a string, is an integer"},
         {[&] { root["maps"].Int("count", 1); }, "data/maps.json: maps: must be an object, is an array"},

@@ -59,12 +59,18 @@ TEST_F(PlayerPrefsManagerTest, FreshStoreReadsEveryDefault) {
 
 TEST_F(PlayerPrefsManagerTest, KeyConstantsAreTheOneLetterKeys) {
     const std::vector<std::pair<std::string, std::string>> keys = {
-        {PlayerPrefsManager::MusicVolume, "A"},        {PlayerPrefsManager::EffectsVolume, "B"},
-        {PlayerPrefsManager::LastCheckedNewsName, "C"}, {PlayerPrefsManager::LeftRightDeselectButton, "D"},
-        {PlayerPrefsManager::Coins, "E"},              {PlayerPrefsManager::NewsContent, "F"},
-        {PlayerPrefsManager::NewsReceivedDate, "G"},   {PlayerPrefsManager::DeselectButton, "H"},
-        {PlayerPrefsManager::Quality, "I"},            {PlayerPrefsManager::EquippedSkinCode, "J"},
-        {PlayerPrefsManager::IsTutorialFinished, "K"}, {PlayerPrefsManager::DifficultyWinCount, "M"},
+        {PlayerPrefsManager::MusicVolume, "A"},
+        {PlayerPrefsManager::EffectsVolume, "B"},
+        {PlayerPrefsManager::LastCheckedNewsName, "C"},
+        {PlayerPrefsManager::LeftRightDeselectButton, "D"},
+        {PlayerPrefsManager::Coins, "E"},
+        {PlayerPrefsManager::NewsContent, "F"},
+        {PlayerPrefsManager::NewsReceivedDate, "G"},
+        {PlayerPrefsManager::DeselectButton, "H"},
+        {PlayerPrefsManager::Quality, "I"},
+        {PlayerPrefsManager::EquippedSkinCode, "J"},
+        {PlayerPrefsManager::IsTutorialFinished, "K"},
+        {PlayerPrefsManager::DifficultyWinCount, "M"},
         {PlayerPrefsManager::MapWinCount, "N"},
     };
     for (const auto& [constant, key] : keys) EXPECT_EQ(constant, key);
@@ -78,7 +84,8 @@ TEST_F(PlayerPrefsManagerTest, CompositeKeysHaveNoSeparatorOrLeadingZeros) {
 }
 
 TEST_F(PlayerPrefsManagerTest, FixedKeysAreTheLettersAndTheCounterFamilies) {
-    for (const char* key : {"A", "E", "K", "M0", "M2", "N4", "N12", "M007"}) EXPECT_TRUE(PlayerPrefsManager::IsFixedKey(key)) << key;
+    for (const char* key : {"A", "E", "K", "M0", "M2", "N4", "N12", "M007"})
+        EXPECT_TRUE(PlayerPrefsManager::IsFixedKey(key)) << key;
     // Free for authored codes.
     for (const char* key : {"", "L", "O", "Z", "a", "M", "N", "MX", "N1a", "AA", "E1", "firstVictory"})
         EXPECT_FALSE(PlayerPrefsManager::IsFixedKey(key)) << key;
@@ -108,10 +115,10 @@ std::vector<WriteCase> WriteCases() {
          std::string("01/02/2024"), false},
         {"SetDeselectButton", [] { PlayerPrefsManager::SetDeselectButton(0); }, "H", int32_t(0), false},
         {"SetQuality", [] { PlayerPrefsManager::SetQuality(2); }, "I", int32_t(2), false},
-        {"UpdateEquippedSkinCode", [] { PlayerPrefsManager::UpdateEquippedSkinCode("AC"); }, "J",
-         std::string("AC"), true},
-        {"UpdateIsTutorialFinished(true)", [] { PlayerPrefsManager::UpdateIsTutorialFinished(true); }, "K",
-         int32_t(1), true},
+        {"UpdateEquippedSkinCode", [] { PlayerPrefsManager::UpdateEquippedSkinCode("AC"); }, "J", std::string("AC"),
+         true},
+        {"UpdateIsTutorialFinished(true)", [] { PlayerPrefsManager::UpdateIsTutorialFinished(true); }, "K", int32_t(1),
+         true},
         {"UpdateIsTutorialFinished(false)", [] { PlayerPrefsManager::UpdateIsTutorialFinished(false); }, "K",
          int32_t(0), true},
         {"UpdateSkinToBought", [] { PlayerPrefsManager::UpdateSkinToBought("AB"); }, "AB", int32_t(1), true},
@@ -324,7 +331,8 @@ TEST_F(PlayerPrefsManagerTest, CoinsSurviveABrokenMainFileThroughTheBackup) {
     // Something outside the game damages the main file.
     std::ofstream(prefsPath(), std::ios::binary | std::ios::trunc) << "garbage";
     std::vector<std::string> warnings;
-    auto previous = engine::Log::SetSink([&](engine::Log::Level, const std::string& line) { warnings.push_back(line); });
+    auto previous =
+        engine::Log::SetSink([&](engine::Log::Level, const std::string& line) { warnings.push_back(line); });
     PlayerPrefsManager::Reset();
     PlayerPrefsManager::Open(prefsPath());
     engine::Log::SetSink(previous);
@@ -345,9 +353,8 @@ TEST_F(PlayerPrefsManagerTest, FailedSaveIsReportedAndKeepsTheValuesPending) {
     const std::filesystem::path unwritable = _dir / "missing-folder" / "prefs.dat";
     PlayerPrefsManager::Open(unwritable);
     std::vector<std::pair<engine::Log::Level, std::string>> lines;
-    auto previous = engine::Log::SetSink([&](engine::Log::Level level, const std::string& line) {
-        lines.emplace_back(level, line);
-    });
+    auto previous = engine::Log::SetSink(
+        [&](engine::Log::Level level, const std::string& line) { lines.emplace_back(level, line); });
     PlayerPrefsManager::UpdateCoins(99);
     const bool saved = PlayerPrefsManager::Save();
     engine::Log::SetSink(previous);
@@ -400,9 +407,9 @@ TEST_F(PlayerPrefsManagerTest, WritesSavedTogetherReachTheDiskInOneSave) {
 
     // A write that throws saves nothing and holds nothing back afterwards.
     EXPECT_THROW(PlayerPrefsManager::SaveTogether([] {
-        PlayerPrefsManager::AddToCoins(1);
-        throw std::runtime_error("stop");
-    }),
+                     PlayerPrefsManager::AddToCoins(1);
+                     throw std::runtime_error("stop");
+                 }),
                  std::runtime_error);
     EXPECT_EQ(OnDisk().GetInt("E", -1), 160);
     EXPECT_TRUE(PlayerPrefsManager::Save());

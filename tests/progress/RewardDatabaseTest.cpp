@@ -24,9 +24,9 @@ TEST_F(RewardDatabaseTest, RewardByMapAndDifficulty) {
         int index, difficulty, coins;
     };
     const Case cases[] = {
-        {0, 0, 20}, {0, 2, 50}, {1, 1, 55}, {2, 1, 55}, {3, 2, 45}, {4, 0, 15},
-        {9, 0, 0}, {5, 1, 0}, {-1, 0, 0},  // no row
-        {1, 3, 0}, {1, -1, 0},              // no such difficulty
+        {0, 0, 20}, {0, 2, 50}, {1, 1, 55}, {2, 1, 55}, {3, 2, 45},
+        {4, 0, 15}, {9, 0, 0},  {5, 1, 0},  {-1, 0, 0},  // no row
+        {1, 3, 0},  {1, -1, 0},                          // no such difficulty
     };
     for (const Case& c : cases)
         EXPECT_EQ(RewardDatabase::GetReward(c.index, c.difficulty), c.coins) << c.index << "/" << c.difficulty;
@@ -38,8 +38,8 @@ TEST_F(RewardDatabaseTest, RewardOfTheRunningMatchComesFromTheSceneName) {
         int difficulty, coins;
     };
     const Case cases[] = {
-        {"Map3", 2, 45}, {"Map0", 0, 20}, {"Map1", 1, 55}, {"Map4", 2, 45},
-        {"Start", 1, 0}, {"Tutorial", 2, 0}, {"StageSelect", 0, 0}, {"Map7", 0, 0}, {"Map99999999999", 0, 0},
+        {"Map3", 2, 45},    {"Map0", 0, 20},       {"Map1", 1, 55}, {"Map4", 2, 45},          {"Start", 1, 0},
+        {"Tutorial", 2, 0}, {"StageSelect", 0, 0}, {"Map7", 0, 0},  {"Map99999999999", 0, 0},
     };
     for (const Case& c : cases) {
         EnterScene(c.scene);
@@ -48,9 +48,7 @@ TEST_F(RewardDatabaseTest, RewardOfTheRunningMatchComesFromTheSceneName) {
     }
 }
 
-TEST_F(RewardDatabaseTest, NoActiveSceneEarnsNothing) {
-    EXPECT_EQ(RewardDatabase::GetReward(), 0);
-}
+TEST_F(RewardDatabaseTest, NoActiveSceneEarnsNothing) { EXPECT_EQ(RewardDatabase::GetReward(), 0); }
 
 TEST_F(RewardDatabaseTest, MapNumberIsEveryDigitOfTheName) {
     EXPECT_EQ(RewardDatabase::MapNumberOf("Map0"), 0);

@@ -135,7 +135,8 @@ std::string WithField(int index, const std::string& field, const std::string& va
 }
 
 std::string ErrorOf(const std::string& text) {
-    return progress_test::ErrorOf([&] { ShopDatabase::FromJson(Global::DataFile::Parse(text, "data/skins.json").root()); });
+    return progress_test::ErrorOf(
+        [&] { ShopDatabase::FromJson(Global::DataFile::Parse(text, "data/skins.json").root()); });
 }
 
 TEST_F(ShopDatabaseTest, BrokenCataloguesNameTheFileAndTheField) {
@@ -172,8 +173,10 @@ TEST_F(ShopDatabaseTest, BrokenCataloguesNameTheFileAndTheField) {
         {WithField(1, "figureStyle", ""), "data/skins.json: items[1].figureStyle: is missing"},
         {WithField(1, "maxHealth", "0"), "data/skins.json: items[1].maxHealth: must be between 1.0 and 100000.0, is 0"},
         {WithField(1, "maxHealth", ""), "data/skins.json: items[1].maxHealth: is missing"},
-        {WithField(1, "attackDamage", "\"hard\""), "data/skins.json: items[1].attackDamage: must be a number, is a string"},
-        {WithField(1, "attackDamage", "-1"), "data/skins.json: items[1].attackDamage: must be between 0.0 and 100000.0, is -1"},
+        {WithField(1, "attackDamage", "\"hard\""),
+         "data/skins.json: items[1].attackDamage: must be a number, is a string"},
+        {WithField(1, "attackDamage", "-1"),
+         "data/skins.json: items[1].attackDamage: must be between 0.0 and 100000.0, is -1"},
         {WithField(1, "image", "3"), "data/skins.json: items[1].image: must be a string, is an integer"},
         {std::string("{\"items\": [") + std::string(70, '[') + std::string(70, ']') + "]}",
          "data/skins.json: nested deeper than 64 levels"},

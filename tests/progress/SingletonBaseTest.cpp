@@ -19,7 +19,8 @@ protected:
         engine::SceneManager::Reset();
     }
     static engine::Scene& Enter(const std::string& name, std::function<void(engine::Scene&)> build = {}) {
-        engine::SceneManager::Register(name, build ? build : [](engine::Scene&) {});
+        engine::SceneManager::Register(
+            name, build ? build : [](engine::Scene&) {});
         return engine::SceneManager::LoadSceneImmediately(name);
     }
 };
@@ -41,9 +42,8 @@ TEST_F(SingletonBaseTest, MissingInstanceIsMadeOnceOnAPersistentObject) {
 
 TEST_F(SingletonBaseTest, InstanceInALoadedSceneIsFoundAndNotMadePersistent) {
     Jukebox* authored = nullptr;
-    engine::Scene& scene = Enter("Start", [&](engine::Scene& s) {
-        authored = s.CreateGameObject("Jukebox")->AddComponent<Jukebox>();
-    });
+    engine::Scene& scene =
+        Enter("Start", [&](engine::Scene& s) { authored = s.CreateGameObject("Jukebox")->AddComponent<Jukebox>(); });
     const size_t persistent = engine::SceneManager::persistentScene().objectCount();
     EXPECT_EQ(Jukebox::Instance(), authored);
     EXPECT_EQ(&authored->scene(), &scene);

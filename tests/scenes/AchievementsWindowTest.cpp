@@ -110,7 +110,8 @@ TEST_F(AchievementsWindowTest, BadgeShowsAndTheListLeadsWithTheRewardToClaim) {
     ASSERT_NE(popUp, nullptr);
     int gold = 0;
     for (float fx = 0.05f; fx < 1.0f; fx += 0.05f)
-        for (float fy = 0.1f; fy < 1.0f; fy += 0.1f) gold += Gold(At(*popUp->GetComponent<engine::RectTransform>(), fx, fy));
+        for (float fy = 0.1f; fy < 1.0f; fy += 0.1f)
+            gold += Gold(At(*popUp->GetComponent<engine::RectTransform>(), fx, fy));
     EXPECT_GT(gold, 5);
 }
 

@@ -37,9 +37,12 @@ int AllianceByHue(Rgb c) {
     const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
     if (mx < 0.35f || (mx - mn) / mx < 0.5f) return -1;
     float h;
-    if (mx == c.r) h = 60.0f * std::fmod((c.g - c.b) / (mx - mn), 6.0f);
-    else if (mx == c.g) h = 60.0f * ((c.b - c.r) / (mx - mn) + 2.0f);
-    else h = 60.0f * ((c.r - c.g) / (mx - mn) + 4.0f);
+    if (mx == c.r)
+        h = 60.0f * std::fmod((c.g - c.b) / (mx - mn), 6.0f);
+    else if (mx == c.g)
+        h = 60.0f * ((c.b - c.r) / (mx - mn) + 2.0f);
+    else
+        h = 60.0f * ((c.r - c.g) / (mx - mn) + 4.0f);
     if (h < 0.0f) h += 360.0f;
     // Red, Blue, Green, Yellow, Purple, Turquoise.
     const float hues[] = {2.0f, 220.0f, 125.0f, 48.0f, 280.0f, 179.0f};

@@ -86,9 +86,7 @@ protected:
         EXPECT_EQ(panel->message->transform().parent(), &panel->window->transform());
         return panel->message->text;
     }
-    std::string ButtonLabel() {
-        return h.Find("SaveNoticeButton")->GetComponentInChildren<engine::Text>()->text;
-    }
+    std::string ButtonLabel() { return h.Find("SaveNoticeButton")->GetComponentInChildren<engine::Text>()->text; }
     void PressTheButton() {
         h.ClickOn(*h.Find("SaveNoticeButton"));
         h.Step();

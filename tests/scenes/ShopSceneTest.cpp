@@ -176,7 +176,8 @@ TEST_F(ShopSceneTest, TooFewCoinsRefusesVisiblyAndWritesNothing) {
     EXPECT_TRUE(Row("AF").focusFrame->activeSelf());
     EXPECT_FALSE(Row("AA").focusFrame->activeSelf());
     // The list has followed: the card lies whole inside the list's window.
-    const engine::Rect view = engine::RectTransform::Of(h.FindOfType<engine::ScrollRect>()->gameObject())->GetScreenRect();
+    const engine::Rect view =
+        engine::RectTransform::Of(h.FindOfType<engine::ScrollRect>()->gameObject())->GetScreenRect();
     const engine::Rect shown = engine::RectTransform::Of(Row("AF").gameObject())->GetScreenRect();
     EXPECT_GE(shown.xMin(), view.xMin());
     EXPECT_LE(shown.xMax(), view.xMax());

@@ -59,7 +59,7 @@ TEST_F(ShopWindowTest, EachVisibleCardShowsItsOwnFigureOverTheBackdrop) {
             for (int x = static_cast<int>(r.xMin()) + 2; x < static_cast<int>(r.xMax()) - 2; x += 2) {
                 const engine::vec3 c = At(x, y);
                 const bool body = c.r > 0.45f && c.r > c.g + 0.25f && c.r > c.b + 0.25f;  // the figure's red
-                const bool pale = c.r > 0.7f && c.g > 0.75f && c.b > 0.82f;              // the backdrop
+                const bool pale = c.r > 0.7f && c.g > 0.75f && c.b > 0.82f;               // the backdrop
                 figure += body;
                 backdrop += pale;
                 shape.push_back(body);
@@ -70,7 +70,8 @@ TEST_F(ShopWindowTest, EachVisibleCardShowsItsOwnFigureOverTheBackdrop) {
         silhouettes.insert(shape);
         // The card's button below it: gold to buy, or the worn skin's greyed one.
         const engine::Rect b = engine::RectTransform::Of(row->activeButton() ? row->activeButton()->gameObject()
-                                                                              : row->equipButton->gameObject())->GetScreenRect();
+                                                                             : row->equipButton->gameObject())
+                                   ->GetScreenRect();
         const engine::vec3 mid = At(static_cast<int>(b.xMin() + 6), static_cast<int>(b.yMin() + b.height / 2));
         if (code == "AA")
             EXPECT_LT(mid.r - mid.b, 0.2f);

@@ -40,7 +40,8 @@ std::vector<vec3> WorldShape(const engine::GameObject& root) {
     std::vector<vec3> out;
     const engine::Transform& t = root.transform();
     for (const vec3& p : root.GetComponent<engine::MeshRenderer>()->mesh->positions) out.push_back(t.TransformPoint(p));
-    for (const vec3& n : root.GetComponent<engine::MeshRenderer>()->mesh->normals) out.push_back(t.TransformDirection(n));
+    for (const vec3& n : root.GetComponent<engine::MeshRenderer>()->mesh->normals)
+        out.push_back(t.TransformDirection(n));
     const auto* collider = root.GetComponent<engine::MeshCollider>();
     for (const vec3& v : collider->vertices()) out.push_back(t.TransformPoint(v + collider->center));
     const engine::Transform& child = *t.children().at(0);

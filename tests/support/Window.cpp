@@ -41,7 +41,9 @@ std::unique_ptr<engine::App> Shots::OpenWindow(std::string& why) const {
 }
 
 void Shots::Keep(const std::string& name, const engine::App& app, const std::vector<uint8_t>& pixels) const {
-    if (on()) engine::Screenshot::WritePng((std::filesystem::path(_folder) / name).string(), app.width(), app.height(), pixels);
+    if (on())
+        engine::Screenshot::WritePng((std::filesystem::path(_folder) / name).string(), app.width(), app.height(),
+                                     pixels);
 }
 
 Rgb PixelAt(const engine::App& app, const std::vector<uint8_t>& pixels, float fx, float fy) {

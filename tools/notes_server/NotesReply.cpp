@@ -52,7 +52,7 @@ std::string NotesReply::FromNotesFile(const std::filesystem::path& file, const s
 
 NotesServer::Handler NotesReply::ServeFile(std::filesystem::path file, std::string projectId) {
     return [file = std::move(file), projectId = std::move(projectId)](const NotesServer::Request& request,
-                                                                       NotesServer::Connection& connection) {
+                                                                      NotesServer::Connection& connection) {
         const std::string path = request.target.substr(0, request.target.find('?'));
         std::printf("%s %s\n", request.method.c_str(), path.c_str());  // the query holds the key: left out
         std::fflush(stdout);

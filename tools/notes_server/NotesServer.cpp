@@ -17,16 +17,26 @@ constexpr int kHeadWaitMs = 5000;
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -101,7 +111,7 @@ std::string NotesServer::Response(int status, std::string_view body, std::string
 
 bool NotesServer::ReadHead(int fd, std::string& head) {
     char buffer[4096];
-    for (int waited = 0; head.find("\r\n\r\n") == std::string::npos; ) {
+    for (int waited = 0; head.find("\r\n\r\n") == std::string::npos;) {
         if (_stop || waited >= kHeadWaitMs || head.size() > kMaxHead) return false;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) {

@@ -34,16 +34,20 @@ int main(int argc, char** argv) {
     std::string project = "quillmoor";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) Usage(a == "--port" || a == "--file" || a == "--project" ? a + " needs a value" : "unknown option " + a);
+        if (i + 1 >= argc)
+            Usage(a == "--port" || a == "--file" || a == "--project" ? a + " needs a value" : "unknown option " + a);
         const std::string value = argv[++i];
         if (a == "--port") {
             char* end = nullptr;
             const long n = std::strtol(value.c_str(), &end, 10);
             if (*end || n < 1 || n > 65535) Usage("--port takes 1..65535");
             port = static_cast<int>(n);
-        } else if (a == "--file") file = value;
-        else if (a == "--project") project = value;
-        else Usage("unknown option " + a);
+        } else if (a == "--file")
+            file = value;
+        else if (a == "--project")
+            project = value;
+        else
+            Usage("unknown option " + a);
     }
     try {
         // Checked once at start, so that a broken file shows at once; each request reads it again.

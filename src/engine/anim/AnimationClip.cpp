@@ -48,7 +48,8 @@ float AnimationClip::ClipTime(float played) const {
     return std::fmod(played, _length);
 }
 
-void AnimationClip::EventsBetween(float from, float to, bool includeFrom, std::vector<const AnimationEvent*>& out) const {
+void AnimationClip::EventsBetween(float from, float to, bool includeFrom,
+                                  std::vector<const AnimationEvent*>& out) const {
     if (_events.empty() || to < from) return;
     auto take = [&](float at, const AnimationEvent& e) {
         if ((at > from || (includeFrom && at == from)) && at <= to) out.push_back(&e);
@@ -126,7 +127,8 @@ void AnimationClip::Sample(GameObject& root, std::vector<Ref<GameObject>>& targe
             }
         } else if (In(p, P::SizeX, P::SizeY)) {
             if (auto* rt = g->GetComponent<RectTransform>())
-                rt->SetSizeWithCurrentAnchors(p == P::SizeX ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, v);
+                rt->SetSizeWithCurrentAnchors(
+                    p == P::SizeX ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, v);
         } else if (p == P::Active) {
             const bool on = v > 0.5f;
             if (g->activeSelf() != on) g->SetActive(on);

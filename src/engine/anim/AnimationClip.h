@@ -11,14 +11,25 @@ class GameObject;
 
 // What a curve drives on the object it is bound to.
 enum class AnimatedProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalEulerX, LocalEulerY, LocalEulerZ,  // degrees
-    LocalScaleX, LocalScaleY, LocalScaleZ,
-    ColorR, ColorG, ColorB, ColorA,         // the object's first Graphic
-    GroupAlpha,                             // its CanvasGroup: fades a whole panel
-    AnchoredPositionX, AnchoredPositionY,   // its RectTransform
-    SizeX, SizeY,                           // its RectTransform's size, whatever the anchors
-    Active,                                 // the object is active while the value is above 0.5
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,  // degrees
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,      // the object's first Graphic
+    GroupAlpha,  // its CanvasGroup: fades a whole panel
+    AnchoredPositionX,
+    AnchoredPositionY,  // its RectTransform
+    SizeX,
+    SizeY,   // its RectTransform's size, whatever the anchors
+    Active,  // the object is active while the value is above 0.5
 };
 
 // A named point of a clip; the Animator playing it calls the operation bound to the name.

@@ -21,8 +21,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 void AnimationCurve::AddKey(const Keyframe& key) {
-    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (at != _keys.end() && at->time == key.time)
         *at = key;
     else
@@ -53,7 +53,8 @@ void AnimationCurve::Settle() {
                 // Through the neighbours; the ends stay flat so that a move starts and stops gently.
                 if (i > 0 && i + 1 < n) _in[i] = _out[i] = slope(i - 1, i + 1);
                 break;
-            case TangentMode::Constant: break;
+            case TangentMode::Constant:
+                break;
         }
     }
 }
@@ -62,8 +63,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.0f;
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
-    const auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const size_t i1 = static_cast<size_t>(next - _keys.begin()), i0 = i1 - 1;
     const Keyframe &a = _keys[i0], &b = _keys[i1];
     if (a.mode == TangentMode::Constant) return a.value;

@@ -18,7 +18,8 @@ AnimatorController::Transition& AnimatorController::AddTransition(std::string fr
     t.to = std::move(to);
     // Any-state transitions are kept in front, so that the order they are tried in is their order here.
     if (t.fromAnyState()) {
-        auto at = std::find_if(_transitions.begin(), _transitions.end(), [](const Transition& x) { return !x.fromAnyState(); });
+        auto at = std::find_if(_transitions.begin(), _transitions.end(),
+                               [](const Transition& x) { return !x.fromAnyState(); });
         return *_transitions.insert(at, std::move(t));
     }
     _transitions.push_back(std::move(t));

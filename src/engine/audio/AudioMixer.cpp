@@ -50,7 +50,8 @@ bool AudioMixer::ClearFloat(const std::string& parameter) {
     return true;
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::CreateGroup(std::string groupName, std::shared_ptr<AudioMixerGroup> parent) {
+std::shared_ptr<AudioMixerGroup> AudioMixer::CreateGroup(std::string groupName,
+                                                         std::shared_ptr<AudioMixerGroup> parent) {
     auto g = std::make_shared<AudioMixerGroup>();
     g->name = std::move(groupName);
     g->_mixer = weak_from_this();

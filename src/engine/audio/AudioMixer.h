@@ -31,7 +31,8 @@ public:
     const std::vector<std::string>& exposedParameters() const { return _names; }
 
     const std::shared_ptr<AudioMixerGroup>& master() const { return _groups.front(); }
-    std::shared_ptr<AudioMixerGroup> CreateGroup(std::string groupName, std::shared_ptr<AudioMixerGroup> parent = nullptr);
+    std::shared_ptr<AudioMixerGroup> CreateGroup(std::string groupName,
+                                                 std::shared_ptr<AudioMixerGroup> parent = nullptr);
     // Groups whose name starts with the given text, in creation order.
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(const std::string& prefix) const;
 

@@ -106,7 +106,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int channels) {
 }
 
 MixerAudioBackend::MixerAudioBackend(int frequency, unsigned short format, int deviceChannels, int channels)
-    : _frequency(frequency), _format(format), _deviceChannels(deviceChannels),
+    : _frequency(frequency),
+      _format(format),
+      _deviceChannels(deviceChannels),
       _channelVoice(static_cast<size_t>(std::max(0, channels)), 0) {}
 
 MixerAudioBackend::~MixerAudioBackend() {

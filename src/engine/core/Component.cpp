@@ -12,9 +12,7 @@ Component::~Component() = default;
 Transform& Component::transform() const { return _gameObject->transform(); }
 Scene& Component::scene() const { return _gameObject->scene(); }
 
-bool Component::isActiveAndEnabled() const {
-    return _enabled && !_destroyed && _gameObject->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _gameObject->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -17,7 +17,6 @@ GameObject::~GameObject() {
     MarkRemoved();
 }
 
-
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

@@ -4,11 +4,11 @@
 
 namespace engine {
 
+using glm::mat4;
 using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using glm::mat4;
 
 // World frame: x right, y up, z forward (left-handed like the game's camera); angles in degrees.
 namespace math {

@@ -17,9 +17,9 @@ struct PhaseTimes {
     double physics = 0.0;      // the trigger events of every fixed step
     double update = 0.0;       // UI events, Update, repeated calls and routines
     double lateUpdate = 0.0;
-    double render = 0.0;       // the cameras
-    double ui = 0.0;           // the overlay pass and the UI painter
-    double endOfFrame = 0.0;   // removals and a pending scene load
+    double render = 0.0;      // the cameras
+    double ui = 0.0;          // the overlay pass and the UI painter
+    double endOfFrame = 0.0;  // removals and a pending scene load
     int64_t frames = 0;
     int64_t fixedSteps = 0;
 

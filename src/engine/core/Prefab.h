@@ -20,8 +20,7 @@ struct Prefab {
 };
 
 // Clones the template into the parent's scene (the active scene without a parent), at a world pose.
-GameObject* Instantiate(const Prefab& prefab, const vec3& position, const quat& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, const vec3& position, const quat& rotation, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
 // Removal at the end of the frame, or after `delay` seconds.

@@ -10,9 +10,9 @@ public:
 
     void InitState(uint64_t seed);
     uint32_t NextUInt();
-    float value();                          // uniform in [0, 1]
-    float Range(float min, float max);      // uniform in [min, max]
-    int Range(int min, int maxExclusive);   // uniform in [min, maxExclusive); min when the range is empty
+    float value();                         // uniform in [0, 1]
+    float Range(float min, float max);     // uniform in [min, max]
+    int Range(int min, int maxExclusive);  // uniform in [min, maxExclusive); min when the range is empty
 
 private:
     uint64_t _state = 0;

@@ -54,8 +54,7 @@ void Scene::Register(Component* component) {
 void Scene::Awaken(Component* c) {
     if (c->_awoken || c->_destroyed) return;
     if (!c->gameObject().activeInHierarchy()) {
-        if (std::find(_pendingAwake.begin(), _pendingAwake.end(), c) == _pendingAwake.end())
-            _pendingAwake.push_back(c);
+        if (std::find(_pendingAwake.begin(), _pendingAwake.end(), c) == _pendingAwake.end()) _pendingAwake.push_back(c);
         return;
     }
     c->_awoken = true;
@@ -182,7 +181,11 @@ void Scene::MarkDestroyed(GameObject* object) {
     // Children first go through OnDisable/OnDestroy after their parent, in hierarchy order.
     for (auto& c : object->_components) {
         if (c->_destroyed) continue;
-        if (c->_activeState) Guarded(c.get(), "OnDisable", [&] { c->_activeState = false; c->OnDisable(); });
+        if (c->_activeState)
+            Guarded(c.get(), "OnDisable", [&] {
+                c->_activeState = false;
+                c->OnDisable();
+            });
         if (c->_awoken) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         c->_destroyed = true;
         c->StopAllRoutines();
@@ -210,7 +213,11 @@ void Scene::RemoveDestroyed() {
         _pendingComponentDestroy.clear();
         for (Component* c : components) {
             if (c->_destroyed) continue;
-            if (c->_activeState) Guarded(c, "OnDisable", [&] { c->_activeState = false; c->OnDisable(); });
+            if (c->_activeState)
+                Guarded(c, "OnDisable", [&] {
+                    c->_activeState = false;
+                    c->OnDisable();
+                });
             if (c->_awoken) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
             c->_destroyed = true;
             c->StopAllRoutines();

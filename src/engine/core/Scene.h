@@ -54,8 +54,7 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy())
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy()) out.push_back(t);
         return out;
     }
     // Every live object, in creation order.

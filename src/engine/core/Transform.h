@@ -21,9 +21,18 @@ public:
     // The angles last set, while the rotation is still theirs (wrapped to [0, 360)): a turn read back
     // and added to keeps the decomposition it was authored in. Else worked out from the rotation.
     vec3 localEulerAngles() const;
-    void SetLocalPosition(const vec3& p) { _localPosition = p; Touch(); }
-    void SetLocalRotation(const quat& q) { _localRotation = glm::normalize(q); Touch(); }
-    void SetLocalScale(const vec3& s) { _localScale = s; Touch(); }
+    void SetLocalPosition(const vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(const quat& q) {
+        _localRotation = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const vec3& s) {
+        _localScale = s;
+        Touch();
+    }
     void SetLocalEulerAngles(const vec3& e);
 
     // World pose.

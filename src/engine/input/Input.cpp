@@ -28,10 +28,14 @@ State& S() {
 
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -81,7 +85,9 @@ vec2 Pixel(int x, int y) {
 bool CtrlHeld() { return S().keysHeld.count(SDLK_LCTRL) > 0 || S().keysHeld.count(SDLK_RCTRL) > 0; }
 bool IsCtrl(int key) { return key == SDLK_LCTRL || key == SDLK_RCTRL; }
 vec2 Mirror(const vec2& p) { return S().screen - p; }
-bool MouseFingerDown() { return Down(FindTouch(Input::kMouseFingerId)) && S().pendingEnd.count(Input::kMouseFingerId) == 0; }
+bool MouseFingerDown() {
+    return Down(FindTouch(Input::kMouseFingerId)) && S().pendingEnd.count(Input::kMouseFingerId) == 0;
+}
 
 }  // namespace
 
@@ -125,7 +131,8 @@ void Input::BeginFrame() {
     s.wheel = 0.0f;
     s.keysDown.clear();
     // Ended touches leave; the others are stationary until an event says otherwise.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = s.pendingEnd.count(t.fingerId) > 0 ? TouchPhase::Ended : TouchPhase::Stationary;
         t.deltaPosition = vec2(0.0f);
@@ -199,7 +206,8 @@ void Input::HandleEvent(const SDL_Event& e) {
                 FingerMove(id, p, e.type == SDL_FINGERUP);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

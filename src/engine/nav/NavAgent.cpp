@@ -62,9 +62,7 @@ bool NavAgent::pathPending() const {
 
 bool NavAgent::hasPath() const { return _world && _world->AgentHasPath(*this); }
 
-NavPathStatus NavAgent::pathStatus() const {
-    return _world ? _world->AgentPathStatus(*this) : NavPathStatus::Invalid;
-}
+NavPathStatus NavAgent::pathStatus() const { return _world ? _world->AgentPathStatus(*this) : NavPathStatus::Invalid; }
 
 std::vector<vec3> NavAgent::path() const { return _world ? _world->AgentPath(*this) : std::vector<vec3>{}; }
 

@@ -17,9 +17,9 @@ class NavWorld;
 // destination. Other agents may still push a stopped agent aside.
 class NavAgent : public Component {
 public:
-    float speed = 3.5f;         // units per second
+    float speed = 3.5f;           // units per second
     float angularSpeed = 120.0f;  // degrees per second
-    float acceleration = 8.0f;  // units per second squared
+    float acceleration = 8.0f;    // units per second squared
     float stoppingDistance = 0.0f;
     float radius = 0.1f;
     float height = 0.3f;
@@ -75,7 +75,7 @@ private:
     bool _requestQueued = false;  // a destination waiting for the agent to reach the mesh
     bool _appliedStopped = false;
     bool _warnedOffMesh = false;
-    vec3 _target{0.0f};           // the target asked for, before snapping to the mesh
+    vec3 _target{0.0f};  // the target asked for, before snapping to the mesh
     vec3 _destination{0.0f};
     unsigned int _destinationRef = 0;
     vec3 _pathEnd{0.0f};  // where it stopped walking: the destination, or the reachable point nearest to it

@@ -126,17 +126,16 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
 
     // Trace the region outlines and turn them into convex polygons with height detail.
     RecastPtr<rcContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        Fail(ctx, "contours");
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) Fail(ctx, "contours");
     RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) Fail(ctx, "polygon mesh");
     RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         Fail(ctx, "detail mesh");
     chf.reset();
     cset.reset();
-    if (pmesh->npolys == 0) throw Error("navigation mesh: no walkable area is left once the agent radius is kept off the edges");
+    if (pmesh->npolys == 0)
+        throw Error("navigation mesh: no walkable area is left once the agent radius is kept off the edges");
     if (pmesh->nverts >= 0xffff) throw Error("navigation mesh: too many vertices for one tile");
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
@@ -199,8 +198,7 @@ vec3 NavMesh::locateExtents() const {
 unsigned int NavMesh::Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
     dtPolyRef ref = 0;
     float out[3] = {point.x, point.y, point.z};
-    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, _filter.get(), &ref, out)) || !ref)
-        return 0;
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, _filter.get(), &ref, out)) || !ref) return 0;
     nearest = vec3(out[0], out[1], out[2]);
     return ref;
 }
@@ -227,8 +225,8 @@ bool NavMesh::Raycast(const vec3& from, const vec3& to, NavMeshHit& hit) const {
     dtPolyRef path[kMaxPathPolys];
     int pathCount = 0;
     vec3 end(to.x, start.y, to.z);
-    if (dtStatusFailed(_query->raycast(startRef, &start.x, &end.x, _filter.get(), &t, normal, path, &pathCount,
-                                       kMaxPathPolys))) {
+    if (dtStatusFailed(
+            _query->raycast(startRef, &start.x, &end.x, _filter.get(), &t, normal, path, &pathCount, kMaxPathPolys))) {
         hit.position = start;
         hit.hit = true;
         return true;

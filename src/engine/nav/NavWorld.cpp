@@ -203,8 +203,8 @@ void NavWorld::ApplyParameters(NavAgent& a) {
     p.pathOptimizationRange = std::max(p.radius * 30.0f, 0.5f);
     // No separation steering: it holds a slow agent off anyone standing at its goal (an enemy to
     // punch). Avoidance and the push-apart pass keep the bodies apart.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = &a;
@@ -223,9 +223,7 @@ void NavWorld::ApplyParameters(NavAgent& a) {
     a._appliedStopped = a.isStopped;
 }
 
-void NavWorld::RequestMove(NavAgent& a) {
-    _crowd->requestMoveTarget(a._index, a._destinationRef, &a._destination.x);
-}
+void NavWorld::RequestMove(NavAgent& a) { _crowd->requestMoveTarget(a._index, a._destinationRef, &a._destination.x); }
 
 void NavWorld::Halt(NavAgent& a) {
     dtCrowdAgent* ag = CrowdAgent(a);
@@ -379,7 +377,8 @@ float NavWorld::MeasureRemaining(NavAgent& a, dtCrowdAgent& ag) {
     float verts[kMaxMeasuredCorners * 3];
     unsigned char flags[kMaxMeasuredCorners];
     dtPolyRef polys[kMaxMeasuredCorners];
-    const int n = ag.corridor.findCorners(verts, flags, polys, kMaxMeasuredCorners, _mesh->query(), _crowd->getFilter(0));
+    const int n =
+        ag.corridor.findCorners(verts, flags, polys, kMaxMeasuredCorners, _mesh->query(), _crowd->getFilter(0));
     float length = PathLength(pos, verts, n);
     if (n == 0 || !(flags[n - 1] & DT_STRAIGHTPATH_END)) length += glm::distance(n ? V(verts + (n - 1) * 3) : pos, end);
     return length;
@@ -494,7 +493,8 @@ void NavWorld::SeparateBodies() {
                         if (static_cast<size_t>(j) <= i) continue;  // each pair once, in order
                         Body& b = _bodies[static_cast<size_t>(j)];
                         const float reach = a.ag->params.radius + b.ag->params.radius;
-                        if (std::abs(a.ag->npos[1] - b.ag->npos[1]) >= (a.ag->params.height + b.ag->params.height) * 0.5f)
+                        if (std::abs(a.ag->npos[1] - b.ag->npos[1]) >=
+                            (a.ag->params.height + b.ag->params.height) * 0.5f)
                             continue;
                         float dx = a.ag->npos[0] - b.ag->npos[0];
                         float dz = a.ag->npos[2] - b.ag->npos[2];
@@ -571,7 +571,8 @@ std::vector<vec3> NavWorld::AgentPath(const NavAgent& a) const {
     float verts[kMaxMeasuredCorners * 3];
     unsigned char flags[kMaxMeasuredCorners];
     dtPolyRef polys[kMaxMeasuredCorners];
-    const int n = ag->corridor.findCorners(verts, flags, polys, kMaxMeasuredCorners, _mesh->query(), _crowd->getFilter(0));
+    const int n =
+        ag->corridor.findCorners(verts, flags, polys, kMaxMeasuredCorners, _mesh->query(), _crowd->getFilter(0));
     for (int i = 0; i < n; ++i) corners.push_back(V(verts + i * 3));
     return corners;
 }

@@ -72,10 +72,10 @@ private:
     bool OverlapsSpherePose(const Pose& pose, const vec3& center, float radius) const;
 
     uint64_t _id;
-    PhysicsWorld* _world = nullptr;            // the world it is in, if any
+    PhysicsWorld* _world = nullptr;              // the world it is in, if any
     std::unique_ptr<btCollisionObject> _object;  // its proxy in that world
-    Pose _pose;                                // as last synced into the world
-    uint64_t _poseClock = 0;                   // Transform::changeClock() when _pose was read
+    Pose _pose;                                  // as last synced into the world
+    uint64_t _poseClock = 0;                     // Transform::changeClock() when _pose was read
     vec3 _poseCenter{0.0f};
 };
 

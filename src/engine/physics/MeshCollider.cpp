@@ -92,7 +92,8 @@ struct NearestTriangle : btTriangleRaycastCallback {
 struct TriangleVisitor : btTriangleCallback {
     const std::function<void(const vec3&, const vec3&, const vec3&)>& fn;
     vec3 scale;
-    TriangleVisitor(const std::function<void(const vec3&, const vec3&, const vec3&)>& f, const vec3& s) : fn(f), scale(s) {}
+    TriangleVisitor(const std::function<void(const vec3&, const vec3&, const vec3&)>& f, const vec3& s)
+        : fn(f), scale(s) {}
     void processTriangle(btVector3* t, int, int) override {
         fn(FromBullet(t[0]) * scale, FromBullet(t[1]) * scale, FromBullet(t[2]) * scale);
     }
@@ -126,7 +127,8 @@ MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> indices) {
     if (indices.size() % 3 != 0)
-        throw Error("MeshCollider mesh: " + std::to_string(indices.size()) + " indices is not a whole number of triangles");
+        throw Error("MeshCollider mesh: " + std::to_string(indices.size()) +
+                    " indices is not a whole number of triangles");
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
             throw Error("MeshCollider mesh: index " + std::to_string(i) + " is " + std::to_string(indices[i]) +
@@ -145,8 +147,9 @@ void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> ind
     }
     if (!_indices.empty()) {
         next->triangleData = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(_indices.size() / 3), reinterpret_cast<int*>(_indices.data()), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(_vertices.size()), &_vertices[0].x, static_cast<int>(sizeof(vec3)));
+            static_cast<int>(_indices.size() / 3), reinterpret_cast<int*>(_indices.data()),
+            3 * static_cast<int>(sizeof(int)), static_cast<int>(_vertices.size()), &_vertices[0].x,
+            static_cast<int>(sizeof(vec3)));
         next->tree = std::make_unique<btBvhTriangleMeshShape>(next->triangleData.get(), true);
     }
     if (!_vertices.empty()) {
@@ -154,7 +157,8 @@ void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> ind
         hull.setMargin(0.0f);
         if (hull.initializePolyhedralFeatures() && hull.getConvexPolyhedron()) {
             const btConvexPolyhedron& poly = *hull.getConvexPolyhedron();
-            for (int i = 0; i < poly.m_vertices.size(); ++i) next->hullVertices.push_back(FromBullet(poly.m_vertices[i]));
+            for (int i = 0; i < poly.m_vertices.size(); ++i)
+                next->hullVertices.push_back(FromBullet(poly.m_vertices[i]));
             for (int f = 0; f < poly.m_faces.size(); ++f) {
                 const btFace& face = poly.m_faces[f];
                 next->hullPlanes.emplace_back(face.m_plane[0], face.m_plane[1], face.m_plane[2], face.m_plane[3]);

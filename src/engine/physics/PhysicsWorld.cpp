@@ -68,7 +68,8 @@ struct Touching : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0.0f) return 0.0f;
-        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
         Collider* collider = ColliderOf(other);
         if (out.empty() || out.back() != collider) out.push_back(collider);
         return 0.0f;
@@ -249,7 +250,8 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
                 if (!query.needsCollision(other->_object->getBroadphaseHandle())) continue;
                 const btCollisionObject* o = other->_object.get();
                 if (!o->getCollisionShape()->isConvex()) {
-                    _bullet->world.contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(o), query);
+                    _bullet->world.contactPairTest(const_cast<btCollisionObject*>(self),
+                                                   const_cast<btCollisionObject*>(o), query);
                     continue;
                 }
                 const auto* a = static_cast<const btConvexShape*>(selfShape);
@@ -259,7 +261,8 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
                                                              btVector3(1, 0, 0), result);
                 if (!apart || result.distance <= a->getMargin() + b->getMargin()) touching.push_back(other);
             }
-            std::sort(touching.begin(), touching.end(), [](const Collider* x, const Collider* y) { return x->id() < y->id(); });
+            std::sort(touching.begin(), touching.end(),
+                      [](const Collider* x, const Collider* y) { return x->id() < y->id(); });
             touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
         } else {
             _bullet->world.contactTest(const_cast<btCollisionObject*>(self), query);
@@ -330,9 +333,15 @@ void PhysicsWorld::Deliver(Event event, GameObject& to, Collider& other) {
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
             switch (event) {
-                case Event::Enter: c->OnTriggerEnter(other); break;
-                case Event::Stay: c->OnTriggerStay(other); break;
-                case Event::Exit: c->OnTriggerExit(other); break;
+                case Event::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Event::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Event::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         } catch (const std::exception& e) {
             Log::Error("Trigger event of " + c->gameObject().name + ": " + e.what());

@@ -41,8 +41,8 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
-                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width, _height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) throw Error(std::string("no window: ") + SDL_GetError());
     _gl = SDL_GL_CreateContext(_window);
     if (!_gl) throw Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
@@ -85,7 +85,8 @@ void App::PumpEvents() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (wanted != full) SDL_SetWindowFullscreen(_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const Uint32 flags = SDL_GetWindowFlags(_window);
-    AppServices::SetFocusedFullscreen((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
+    AppServices::SetFocusedFullscreen((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 &&
+                                      (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
     RefreshPointScale();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -110,7 +111,8 @@ void App::RefreshPointScale() {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     if (w > 0 && h > 0)
-        Input::SetPointScale(vec2(static_cast<float>(_width) / static_cast<float>(w), static_cast<float>(_height) / static_cast<float>(h)));
+        Input::SetPointScale(vec2(static_cast<float>(_width) / static_cast<float>(w),
+                                  static_cast<float>(_height) / static_cast<float>(h)));
 }
 
 void App::Frame(float seconds) {

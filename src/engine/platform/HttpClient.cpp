@@ -41,8 +41,8 @@ std::string UrlPart(CURLU* url, CURLUPart part) {
 // The URL as messages show it: never the query, which may carry a key, nor a user name.
 std::string ShownUrl(CURLU* url) {
     const std::string port = RawUrlPart(url, CURLUPART_PORT);
-    return RawUrlPart(url, CURLUPART_SCHEME) + "://" + RawUrlPart(url, CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
-           RawUrlPart(url, CURLUPART_PATH);
+    return RawUrlPart(url, CURLUPART_SCHEME) + "://" + RawUrlPart(url, CURLUPART_HOST) +
+           (port.empty() ? "" : ":" + port) + RawUrlPart(url, CURLUPART_PATH);
 }
 
 enum class Verdict { Https, LoopbackHttp, BadUrl, NotAllowed };
@@ -219,9 +219,9 @@ HttpResponse HttpClient::Get(const std::string& url) const {
         fail(HttpResponse::Error::BodyTooLarge,
              "body too large (over " + std::to_string(options.maxBodyBytes) + " bytes) from " + shown);
     } else if (headers.overflow || (!headers.complete && HeaderLineRefused(rc))) {
-        fail(HttpResponse::Error::HeaderTooLarge,
-             "headers too large (over " + std::to_string(options.maxHeaderBytes) + " bytes, or one line over " +
-                 std::to_string(CURL_MAX_HTTP_HEADER) + ") from " + shown);
+        fail(HttpResponse::Error::HeaderTooLarge, "headers too large (over " + std::to_string(options.maxHeaderBytes) +
+                                                      " bytes, or one line over " +
+                                                      std::to_string(CURL_MAX_HTTP_HEADER) + ") from " + shown);
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
         fail(HttpResponse::Error::Timeout, "timed out: " + reason);
     } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && redirected) {

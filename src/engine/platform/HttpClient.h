@@ -22,15 +22,15 @@ struct HttpOptions {
 struct HttpResponse {
     enum class Error {
         None,
-        BadUrl,        // not a URL curl can parse
-        NotAllowed,    // not HTTPS (plain HTTP only to a loopback host), checked before connecting
-        Timeout,       // connect, total or low-speed limit hit
-        BodyTooLarge,  // more than maxBodyBytes
+        BadUrl,          // not a URL curl can parse
+        NotAllowed,      // not HTTPS (plain HTTP only to a loopback host), checked before connecting
+        Timeout,         // connect, total or low-speed limit hit
+        BodyTooLarge,    // more than maxBodyBytes
         HeaderTooLarge,  // more than maxHeaderBytes of headers, or one line longer than curl takes
-        NotHttp,       // the reply does not begin with an HTTP status line
-        BadFraming,    // an HTTP reply that is broken: bad length, bad chunks, cut short, bad gzip
-        Network,       // anything else curl reports: DNS, TLS, certificate, reset
-        Status,        // the server answered, but not with 2xx
+        NotHttp,         // the reply does not begin with an HTTP status line
+        BadFraming,      // an HTTP reply that is broken: bad length, bad chunks, cut short, bad gzip
+        Network,         // anything else curl reports: DNS, TLS, certificate, reset
+        Status,          // the server answered, but not with 2xx
     };
     Error error = Error::None;
     long status = 0;  // the final HTTP status, 0 when none arrived

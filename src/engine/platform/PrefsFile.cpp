@@ -171,18 +171,27 @@ bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, F
 std::string PlainReason(int code) {
     switch (code) {
         case ENOSPC:
-        case EDQUOT: return "the disk is full";
-        case EFBIG: return "the system will not let the save file grow this large";
-        case EROFS: return "the storage is read-only";
+        case EDQUOT:
+            return "the disk is full";
+        case EFBIG:
+            return "the system will not let the save file grow this large";
+        case EROFS:
+            return "the storage is read-only";
         case EACCES:
-        case EPERM: return "the game may not write to its save folder";
-        case ENOENT: return "the save folder is missing";
-        case ENOTDIR: return "something else stands where the save folder goes";
+        case EPERM:
+            return "the game may not write to its save folder";
+        case ENOENT:
+            return "the save folder is missing";
+        case ENOTDIR:
+            return "something else stands where the save folder goes";
         case EISDIR:
         case EEXIST:
-        case ENOTEMPTY: return "something else stands where the save file goes";
-        case EIO: return "the storage reported a fault";
-        default: return std::string("the system said: ") + std::strerror(code);
+        case ENOTEMPTY:
+            return "something else stands where the save file goes";
+        case EIO:
+            return "the storage reported a fault";
+        default:
+            return std::string("the system said: ") + std::strerror(code);
     }
 }
 
@@ -321,8 +330,8 @@ bool PrefsFile::Parse(const std::string& bytes, std::map<std::string, Value>& ou
         return false;
     }
     if (bytes.size() - kHeaderSize != size) {
-        error = "payload is " + std::to_string(bytes.size() - kHeaderSize) + " bytes, header says " +
-                std::to_string(size);
+        error =
+            "payload is " + std::to_string(bytes.size() - kHeaderSize) + " bytes, header says " + std::to_string(size);
         return false;
     }
     if (Fnv1a(bytes.data() + kHeaderSize, size) != hash) {
@@ -387,8 +396,8 @@ bool PrefsFile::Parse(const std::string& bytes, std::map<std::string, Value>& ou
 }
 
 bool PrefsFile::KeepAside(const std::filesystem::path& damaged, const char* what, std::string& error) {
-    const std::string stem = _path.stem().string() + (std::string(what) == "backup" ? ".backup" : "") + ".damaged-" +
-                             Stamp();
+    const std::string stem =
+        _path.stem().string() + (std::string(what) == "backup" ? ".backup" : "") + ".damaged-" + Stamp();
     std::filesystem::path kept;
     // Two damages within one second must not meet under one name.
     for (int n = 1;; ++n) {
@@ -446,7 +455,8 @@ PrefsFile::LoadResult PrefsFile::Load() {
     std::string kept;
     for (const auto& k : _lastLoad.kept) kept += (kept.empty() ? "; kept the damaged copy as " : ", ") + k.string();
     if (!_lastLoad.keepError.empty()) kept += "; " + _lastLoad.keepError;
-    if (source == Source::Backup) Log::Warn("preferences: " + problems + "; using the backup " + backupPath().string() + kept);
+    if (source == Source::Backup)
+        Log::Warn("preferences: " + problems + "; using the backup " + backupPath().string() + kept);
     if (source == Source::Damaged) Log::Error("preferences: " + problems + "; starting with empty preferences" + kept);
     return _lastLoad;
 }

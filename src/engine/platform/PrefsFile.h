@@ -34,7 +34,7 @@ public:
         Source source = Source::Empty;
         std::string message;  // why the file (and backup) were passed over; empty when the file was good
         std::vector<std::filesystem::path> kept;  // where the damaged copies were moved to
-        std::string keepError;  // why a damaged copy could not be moved aside; empty when all were
+        std::string keepError;                    // why a damaged copy could not be moved aside; empty when all were
     };
 
     struct SaveResult {

@@ -113,7 +113,8 @@ vec3 Camera::ViewportToWorldPoint(const vec3& viewport) const {
 
 vec2 Camera::ScreenToViewport(const vec2& screen) const {
     const Rect r = pixelRect();
-    return vec2(r.width > 0.0f ? (screen.x - r.x) / r.width : 0.0f, r.height > 0.0f ? (screen.y - r.y) / r.height : 0.0f);
+    return vec2(r.width > 0.0f ? (screen.x - r.x) / r.width : 0.0f,
+                r.height > 0.0f ? (screen.y - r.y) / r.height : 0.0f);
 }
 
 vec3 Camera::ScreenToWorldPoint(const vec3& screen) const {

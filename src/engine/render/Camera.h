@@ -29,7 +29,7 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     ClearFlags clearFlags = ClearFlags::SolidColor;
     vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;  // cameras draw in ascending depth
+    float depth = 0.0f;    // cameras draw in ascending depth
     int cullingMask = -1;  // one bit per layer
 
     // The enabled camera tagged (or else named) "MainCamera": active scene first, then the objects that

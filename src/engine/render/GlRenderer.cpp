@@ -30,11 +30,16 @@ constexpr int kShadowUnit = 1;  // texture unit of the shadow map; unit 0 is the
 
 const char* KindDefine(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::Lit: return "SHADE_LIT";
-        case ShaderKind::Unlit: return "SHADE_UNLIT";
-        case ShaderKind::Selection: return "SHADE_SELECTION";
-        case ShaderKind::Dissolve: return "SHADE_DISSOLVE";
-        case ShaderKind::Transparent: return "SHADE_TRANSPARENT";
+        case ShaderKind::Lit:
+            return "SHADE_LIT";
+        case ShaderKind::Unlit:
+            return "SHADE_UNLIT";
+        case ShaderKind::Selection:
+            return "SHADE_SELECTION";
+        case ShaderKind::Dissolve:
+            return "SHADE_DISSOLVE";
+        case ShaderKind::Transparent:
+            return "SHADE_TRANSPARENT";
     }
     return "SHADE_LIT";
 }
@@ -78,8 +83,8 @@ GlRenderer::GlRenderer() {
     _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
     // The programs every lit scene draws with, made together now rather than one by one mid-frame;
     // the rarer ones (hard or no shadows, textures) on first use.
-    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve,
-                            ShaderKind::Transparent})
+    for (ShaderKind kind :
+         {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
         Surface(kind, 4, false);
     for (bool dissolve : {false, true}) Depth(dissolve);
     _post = std::make_unique<PostProcessPass>(_dialect);
@@ -111,7 +116,8 @@ GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured) {
 GlProgram& GlRenderer::Depth(bool dissolve) {
     std::unique_ptr<GlProgram>& program = _depth[dissolve ? 1 : 0];
     if (!program) {
-        const std::vector<std::string> defines = dissolve ? std::vector<std::string>{"DISSOLVE"} : std::vector<std::string>{};
+        const std::vector<std::string> defines =
+            dissolve ? std::vector<std::string>{"DISSOLVE"} : std::vector<std::string>{};
         program = std::make_unique<GlProgram>(
             dissolve ? "shadow depth, dissolving" : "shadow depth",
             Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::DepthVertex(), defines),
@@ -154,7 +160,8 @@ void GlRenderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (Camera* camera : cameras) {
-        if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0)) continue;
+        if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0))
+            continue;
         CameraPass(*camera, width, height);
         if (camera == view && post && !camera->targetTexture) {
             _frame.Resolve();
@@ -246,8 +253,10 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     std::vector<const Item*> casters;
     for (const Item& item : _items) {
         if (!view->Sees(item.layer) || item.kind == ShaderKind::Transparent) continue;
-        if (!any) scene = item.bounds;
-        else scene.Encapsulate(item.bounds);
+        if (!any)
+            scene = item.bounds;
+        else
+            scene.Encapsulate(item.bounds);
         any = true;
         if (item.castShadows) casters.push_back(&item);
     }
@@ -321,7 +330,8 @@ GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, const Camera& 
     p.Use();
     p.Set("uViewProj", camera.projectionMatrix() * camera.viewMatrix());
     const vec3 lightDir = _light ? glm::normalize(_light->direction()) : vec3(0, -1, 0);
-    const vec3 lightColor = _light && _light->enabled() ? vec3(_light->color) * _light->intensity * settings.sunScale : vec3(0.0f);
+    const vec3 lightColor =
+        _light && _light->enabled() ? vec3(_light->color) * _light->intensity * settings.sunScale : vec3(0.0f);
     p.Set("uLightDir", lightDir);
     p.Set("uLightColor", lightColor);
     p.Set("uSkyAmbient", settings.skyAmbient);
@@ -352,7 +362,8 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
         _frame.BindCanvas();
         // The screen is the window's framebuffer, whatever Input reports as its size.
         const vec2 screen = camera.targetSize();
-        if (screen.x > 0.0f && screen.y > 0.0f && (screen.x != static_cast<float>(width) || screen.y != static_cast<float>(height))) {
+        if (screen.x > 0.0f && screen.y > 0.0f &&
+            (screen.x != static_cast<float>(width) || screen.y != static_cast<float>(height))) {
             const float sx = static_cast<float>(width) / screen.x, sy = static_cast<float>(height) / screen.y;
             viewport = Rect(viewport.x * sx, viewport.y * sy, viewport.width * sx, viewport.height * sy);
         }
@@ -368,8 +379,11 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing: break;
+        case Camera::ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
     }
 
     // Opaque batches in the order their first renderer was made, grouped by shader kind.
@@ -395,11 +409,13 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     std::vector<size_t> order(opaque.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return std::make_pair(opaque[a].kind, opaque[a].texture != 0) < std::make_pair(opaque[b].kind, opaque[b].texture != 0);
+        return std::make_pair(opaque[a].kind, opaque[a].texture != 0) <
+               std::make_pair(opaque[b].kind, opaque[b].texture != 0);
     });
 
     // Far to near; neighbours that share a mesh still draw as one.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
 
     std::vector<GpuInstance> instances;
     std::vector<Batch> batches;
@@ -412,7 +428,8 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     }
     const size_t opaqueCount = batches.size();
     for (const auto& [depth, item] : transparent) {
-        if (batches.size() > opaqueCount && batches.back().mesh == item->mesh && batches.back().texture == item->texture) {
+        if (batches.size() > opaqueCount && batches.back().mesh == item->mesh &&
+            batches.back().texture == item->texture) {
             ++batches.back().count;
         } else {
             batches.push_back({item->mesh, ShaderKind::Transparent, item->texture, instances.size(), 1});
@@ -477,7 +494,8 @@ void GlRenderer::DrawTrails(const Camera& camera) {
         nodes.clear();
         const vec3 head = trail->transform().position();
         const auto& points = trail->points();
-        if (trail->emitting && (points.empty() || glm::length(head - points.back().position) > 1e-4f)) nodes.push_back({head, 0.0f});
+        if (trail->emitting && (points.empty() || glm::length(head - points.back().position) > 1e-4f))
+            nodes.push_back({head, 0.0f});
         for (auto it = points.rbegin(); it != points.rend(); ++it) nodes.push_back({it->position, now - it->time});
         if (nodes.size() < 2) continue;
         float total = 0.0f;

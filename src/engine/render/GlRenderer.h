@@ -43,9 +43,9 @@ public:
         vec3 groundAmbient{0.20f, 0.19f, 0.18f};  // and from below
         float sunScale = 0.80f;                   // the light's colour and intensity are scaled by this
         vec3 dissolveEdgeColor{1.6f, 0.75f, 0.25f};
-        float dissolveNoiseScale = 24.0f;         // noise cells per object unit, unless "_DissolveScale" says
-        int msaaSamples = -1;                     // screen multisampling; -1: from the quality level
-        int shadowMapSize = -1;                   // texels; -1: from the quality level (RenderQuality)
+        float dissolveNoiseScale = 24.0f;                 // noise cells per object unit, unless "_DissolveScale" says
+        int msaaSamples = -1;                             // screen multisampling; -1: from the quality level
+        int shadowMapSize = -1;                           // texels; -1: from the quality level (RenderQuality)
         vec4 emptyScreenColor{0.1f, 0.12f, 0.16f, 1.0f};  // where no camera draws
     };
 

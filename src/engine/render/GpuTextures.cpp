@@ -52,7 +52,8 @@ uint32_t GpuTextures::Handle(const std::shared_ptr<Texture>& texture) {
         Entry& e = Find(texture);
         return e.color;
     }
-    const size_t bytes = static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
+    const size_t bytes =
+        static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
     if (texture->pixels.empty() || texture->pixels.size() != bytes) return 0;
     Entry& e = Find(texture);
     if (e.color && e.revision == texture->revision()) return e.color;

@@ -31,7 +31,8 @@ int Material::PropertyToID(const std::string& name) {
 
 const std::string& Material::PropertyName(int id) {
     auto& p = Names();
-    if (id < 0 || static_cast<size_t>(id) >= p.names.size()) throw Error("no material property with id " + std::to_string(id));
+    if (id < 0 || static_cast<size_t>(id) >= p.names.size())
+        throw Error("no material property with id " + std::to_string(id));
     return p.names[static_cast<size_t>(id)];
 }
 

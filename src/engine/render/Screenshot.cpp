@@ -21,8 +21,8 @@ std::vector<uint8_t> Screenshot::ReadFramebuffer(int width, int height) {
 void Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     const size_t row = static_cast<size_t>(width) * 4;
     if (width <= 0 || height <= 0 || rgba.size() != row * static_cast<size_t>(height))
-        throw Error("screenshot '" + path + "': " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
-                    " x " + std::to_string(height) + " pixels");
+        throw Error("screenshot '" + path + "': " + std::to_string(rgba.size()) + " bytes for " +
+                    std::to_string(width) + " x " + std::to_string(height) + " pixels");
     // PNG rows run from the top; the window's alpha means nothing in a picture.
     std::vector<uint8_t> flipped(rgba.size());
     for (int y = 0; y < height; ++y) {

@@ -86,7 +86,8 @@ std::vector<Canvas*> Canvas::DrawOrder() {
         if (std::find(scenes.begin(), scenes.end(), &c->scene()) == scenes.end()) continue;
         if (c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

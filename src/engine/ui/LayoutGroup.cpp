@@ -26,7 +26,8 @@ void LayoutGroup::Arrange() {
     if (!own) return;
     const float length = (any ? at - spacing : 0.0f) + padding;
     if (own->rect().size()[along] != length)
-        own->SetSizeWithCurrentAnchors(along == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, length);
+        own->SetSizeWithCurrentAnchors(along == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                       length);
 }
 
 }  // namespace engine

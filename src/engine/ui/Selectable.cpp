@@ -17,10 +17,14 @@ Selectable::State Selectable::state() const {
 
 vec4 Selectable::tint() const {
     switch (state()) {
-        case State::Disabled: return colors.disabledColor;
-        case State::Pressed: return colors.pressedColor;
-        case State::Highlighted: return colors.highlightedColor;
-        default: return colors.normalColor;
+        case State::Disabled:
+            return colors.disabledColor;
+        case State::Pressed:
+            return colors.pressedColor;
+        case State::Highlighted:
+            return colors.highlightedColor;
+        default:
+            return colors.normalColor;
     }
 }
 

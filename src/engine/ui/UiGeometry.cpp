@@ -48,7 +48,8 @@ UiFan UiGeometry::Fill(Image::FillMethod method, int origin, float amount, bool 
             return origin == 1 ? Box(1.0f - t, 0.0f, 1.0f, 1.0f) : Box(0.0f, 0.0f, t, 1.0f);
         case Image::FillMethod::Vertical:
             return origin == 1 ? Box(0.0f, 1.0f - t, 1.0f, 1.0f) : Box(0.0f, 0.0f, 1.0f, t);
-        case Image::FillMethod::Radial360: break;
+        case Image::FillMethod::Radial360:
+            break;
     }
     // Origins bottom, right, top, left; clockwise on screen is decreasing angle with y up.
     static constexpr float kStart[4] = {270.0f, 0.0f, 90.0f, 180.0f};

@@ -30,8 +30,8 @@ struct UiFan {
 // How a text's glyph weight shows: the face and outline fade as the glyphs erode, and a heavier
 // weight thickens the strokes.
 struct GlyphWeight {
-    float alpha = 1.0f;    // 0 .. 1, multiplies the face and outline
-    float boldness = 0.0f; // 0 .. 1
+    float alpha = 1.0f;     // 0 .. 1, multiplies the face and outline
+    float boldness = 0.0f;  // 0 .. 1
 };
 
 // The painter's layout maths, kept free of ImGui and GL so that it can be checked without a window.

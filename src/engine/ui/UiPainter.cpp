@@ -42,7 +42,8 @@ constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0
 ImVec2 Im(const vec2& v) { return ImVec2(v.x, v.y); }
 
 ImU32 Colour(const vec4& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)));
 }
 
 ImTextureID Id(uint32_t glName) { return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(glName)); }
@@ -116,8 +117,8 @@ struct UiPainter::Impl {
     std::vector<unsigned char> regularData, boldData;  // the atlas reads them, we keep them
     std::vector<float> sizes, boldSizes;               // in the atlas, as regular and bold
     std::vector<ImFont*> regular, bold;
-    std::vector<float> wantedRegular, wantedBold;      // asked for by some text so far
-    bool missingSize = false;  // this frame asked for a size the atlas lacks
+    std::vector<float> wantedRegular, wantedBold;  // asked for by some text so far
+    bool missingSize = false;                      // this frame asked for a size the atlas lacks
     uint32_t atlasTexture = 0;
 
     // Per frame.
@@ -137,8 +138,8 @@ struct UiPainter::Impl {
     void PaintImage(Image& image, const vec4& colour);
     void PaintRawImage(RawImage& image, const vec4& colour);
     void PaintText(Text& text, const vec4& colour);
-    void PaintTextIn(const Rect& area, const std::string& s, float px, TextAnchor anchor, bool wrap,
-                     const vec4& colour, const vec4& outline, float outlineWidth, float dilation);
+    void PaintTextIn(const Rect& area, const std::string& s, float px, TextAnchor anchor, bool wrap, const vec4& colour,
+                     const vec4& outline, float outlineWidth, float dilation);
     void PaintDropdownList(Dropdown& d);
     void PaintOverlay(const std::vector<GUI::TextureDraw>& overlay);
     void Fan(const UiQuad& quad, const Rect& frame, const UiFan& fan, const Rect& uv, ImU32 col, ImTextureID tex);
@@ -338,8 +339,8 @@ void UiPainter::Impl::PaintText(Text& text, const vec4& colour) {
     const float px = text.fontSize * std::abs(rt->transform().lossyScale().y);
     vec4 outline = text.outlineColor;
     outline.a *= CanvasGroup::AlphaOf(text.gameObject());  // the ring fades with its panel
-    PaintTextIn(rt->GetScreenRect(), text.text, px, text.alignment, text.wordWrap, colour, outline,
-                text.outlineWidth, text.dilation);
+    PaintTextIn(rt->GetScreenRect(), text.text, px, text.alignment, text.wordWrap, colour, outline, text.outlineWidth,
+                text.dilation);
 }
 
 void UiPainter::Impl::PaintGraphic(Graphic& g) {
@@ -390,7 +391,7 @@ void UiPainter::Impl::PaintDropdownList(Dropdown& d) {
             {t.TransformPoint(vec3(r.xMin(), r.yMin(), 0.0f)), t.TransformPoint(vec3(r.xMin(), r.yMax(), 0.0f)),
              t.TransformPoint(vec3(r.xMax(), r.yMax(), 0.0f)), t.TransformPoint(vec3(r.xMax(), r.yMin(), 0.0f))},
             screenHeight);
-        const vec4 fill = i == hovered ? vec4(0.80f, 0.88f, 1.0f, 1.0f)
+        const vec4 fill = i == hovered     ? vec4(0.80f, 0.88f, 1.0f, 1.0f)
                           : i == d.value() ? vec4(0.90f, 0.91f, 0.94f, 1.0f)
                                            : vec4(0.98f, 0.98f, 0.99f, 1.0f);
         Fan(quad, Rect(0.0f, 0.0f, 1.0f, 1.0f), UiGeometry::Whole(), Rect(), Colour(fill), nullptr);
