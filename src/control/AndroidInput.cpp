@@ -57,24 +57,28 @@ void AndroidInput::LateUpdate() {
     } else if (touches == 1) {
         // A finger on the HUD stays off the board, except while the board is being dragged.
         if (!(IsPointerOverUIObject() && mode != MoveCamMode)) {
-            switch (engine::Input::GetTouch(0).phase) {
-                case engine::TouchPhase::Began:
-                    HandleMouseDown();
-                    break;
-                case engine::TouchPhase::Moved:
-                case engine::TouchPhase::Stationary:
-                    HandleClickedMouse();
-                    break;
-                case engine::TouchPhase::Ended:
-                    HandleMouseUp();
-                    break;
-                case engine::TouchPhase::Canceled:
-                    break;
-            }
+            DispatchTouch();
             _zoomedBefore = false;
         }
     }
     if (_touchDeltaTime < TouchClockLimit) _touchDeltaTime += engine::Time::deltaTime();
+}
+
+void AndroidInput::DispatchTouch() {
+    switch (engine::Input::GetTouch(0).phase) {
+        case engine::TouchPhase::Began:
+            HandleMouseDown();
+            break;
+        case engine::TouchPhase::Moved:
+        case engine::TouchPhase::Stationary:
+            HandleClickedMouse();
+            break;
+        case engine::TouchPhase::Ended:
+            HandleMouseUp();
+            break;
+        case engine::TouchPhase::Canceled:
+            break;
+    }
 }
 
 void AndroidInput::HandleMouseDown() {
@@ -110,7 +114,7 @@ void AndroidInput::HandleClickedMouse() {
         mode = MoveCamMode;
     }
 
-    if (mode == MoveCamMode) {
+    if (mode == MoveCamMode && DragsBoard()) {
         // The board point grabbed at the press stays under the finger.
         if (CameraController* rig = Rig()) rig->MoveCamera(orgWorldPos - TouchWorld(0));
     }
@@ -133,31 +137,21 @@ void AndroidInput::HandleMouseUp() {
     } else if (mode == DoubleClickMode) {
         DoubleTapSelection();
         mode = DefaultMode;
-    } else if (mode == MoveCamMode) {
+    } else if (mode == MoveCamMode && DragsBoard()) {
         SetReleased(true);  // the camera glides on
     }
     _firstTouchWorldPrevPos = TouchWorld(0);
 }
 
 void AndroidInput::Tap() {
-    PlayScene::GameManager* gm = Gm();
-    PlayScene::AllianceGroup* group = PlayerGroup();
-    const engine::Camera* cam = gm ? gm->mainCamera.get() : nullptr;
-    if (!cam || !group) return;
-
     const engine::vec2 touch = engine::Input::GetTouch(0).position;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(touch), hit)) {
-        DeselectAllPieces();
-        return;
-    }
+    if (PickAt(touch, hit) != Pick::Other) return;
+    PlayScene::GameManager* gm = Gm();
+    PlayScene::AllianceGroup* group = PlayerGroup();
     engine::GameObject* object = hit.gameObject();
     if (PlayScene::Piece* piece = object->GetComponent<PlayScene::Piece>()) {
-        if (object->layer == gm->GetPlayerLayer()) {
-            group->DeselectAll();
-            piece->SwitchToSelected();
-            if (DeselectButtonOffered()) EnableDeselectButton();
-        } else if (!group->Contains(piece)) {
+        if (!group->Contains(piece) && TapAttacks()) {
             for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetAttackEvent(piece);
             if (!DeselectButtonOffered()) DeselectAllPieces();
         }
@@ -205,7 +199,7 @@ void AndroidInput::HeldCircleSelection() {
     for (PlayScene::Piece* p : group->GetAllPieces()) {
         if (!p || !IsInside(*p, circle)) continue;
         if (!p->isSelected) p->SwitchToSelected();
-        if (DeselectButtonOffered()) EnableDeselectButton();
+        if (DeselectButtonOffered() && OffersDeselectWhileHeld()) EnableDeselectButton();
     }
 }
 

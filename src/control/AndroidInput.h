@@ -45,16 +45,24 @@ protected:
     // The finger, or where it was last while none is down.
     engine::vec2 PointerPosition() const override;
 
-private:
+    // The gestures, for the tutorial too, which lets them through step by step.
+    // Touch 0 by its phase: press, hold or release.
+    void DispatchTouch();
     void HandleMouseDown();
     void HandleClickedMouse();
     void HandleMouseUp();
     void HandleTwoFingerTouch();
-    // A tap on the board: give the move orders once no double tap has come within the delay.
-    engine::Routine SimpleClickToBoard(engine::vec3 pos);
     // Whether a UI element lies under the finger.
     static bool IsPointerOverUIObject();
+    // What a scripted lesson holds back: a held finger dragging the board (and its glide after the
+    // release), the deselect button while a circle is held, and a tap's attack order.
+    virtual bool DragsBoard() const { return true; }
+    virtual bool OffersDeselectWhileHeld() const { return true; }
+    virtual bool TapAttacks() const { return true; }
 
+private:
+    // A tap on the board: give the move orders once no double tap has come within the delay.
+    engine::Routine SimpleClickToBoard(engine::vec3 pos);
     void Tap();
     // Every own piece under the finger's circle joins the selection.
     void HeldCircleSelection();

@@ -7,12 +7,15 @@
 #include "control/Plane.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/MapPosition.h"
 #include "match/Piece.h"
 #include "progress/StaticInformation.h"
 
@@ -142,5 +145,76 @@ CameraController* InputController::Rig() const {
 }
 
 bool InputController::DeselectButtonOffered() { return Global::StaticInformation::DeselectButton() == 1; }
+
+bool InputController::IsMouseOverUI() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events && events->IsPointerOverGameObject(engine::PointerEventData::kMouse);
+}
+
+void InputController::MousePress() {
+    const engine::vec3 pointer(PointerPosition(), 0.0f);
+    // Pressing again where the last press was, without moving, starts a rectangle from there.
+    if (Equal(pointer, orgMousePos)) {
+        mode = DrawSelectionRectangleMode;
+        return;
+    }
+    orgMousePos = pointer;
+    CameraController* rig = Rig();
+    orgWorldPos = rig ? rig->MouseWorldPosition() : engine::vec3(0.0f);
+    mode = SimpleClickMode;
+}
+
+InputController::Pick InputController::PickAt(const engine::vec2& screen, engine::RaycastHit& hit) {
+    PlayScene::GameManager* gm = Gm();
+    PlayScene::AllianceGroup* group = PlayerGroup();
+    const engine::Camera* cam = gm ? gm->mainCamera.get() : nullptr;
+    if (!cam || !group) return Pick::Unavailable;
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(screen), hit)) {
+        DeselectAllPieces();
+        return Pick::Nothing;
+    }
+    engine::GameObject* object = hit.gameObject();
+    PlayScene::Piece* piece = object->GetComponent<PlayScene::Piece>();
+    if (!piece || object->layer != gm->GetPlayerLayer()) return Pick::Other;
+    group->DeselectAll();
+    piece->SwitchToSelected();
+    if (DeselectButtonOffered()) EnableDeselectButton();
+    return Pick::OwnPiece;
+}
+
+void InputController::MouseClick() {
+    engine::RaycastHit hit;
+    if (PickAt(PointerPosition(), hit) == Pick::Other) OrderTo(*hit.gameObject(), hit.point);
+}
+
+bool InputController::OrderTo(engine::GameObject& object, const engine::vec3& point) {
+    PlayScene::GameManager* gm = Gm();
+    PlayScene::AllianceGroup* group = PlayerGroup();
+    if (!gm || !group) return false;
+    if (PlayScene::Piece* piece = object.GetComponent<PlayScene::Piece>()) {
+        if (object.layer == gm->GetPlayerLayer() || group->Contains(piece)) return false;
+        for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetAttackEvent(piece);
+    } else if (object.layer == gm->GetGameBoardLayer() || object.layer == gm->GetOutpostLayer()) {
+        // An outpost is ordered to as a plain board point.
+        for (PlayScene::Piece* selected : group->GetAllSelected())
+            selected->SetMoveEvent(PlayScene::MapPosition(point));
+    } else {
+        return false;
+    }
+    if (!DeselectButtonOffered()) DeselectAllPieces();
+    return true;
+}
+
+void InputController::MouseRectangleSelection() {
+    PlayScene::AllianceGroup* group = PlayerGroup();
+    if (!group) return;
+    const engine::Rect rect = RectFromDragPoints(PointerPosition(), engine::vec2(orgMousePos));
+    // Adds to the selection; nothing is deselected.
+    for (PlayScene::Piece* piece : group->GetAllPieces()) {
+        if (!piece || !IsInside(*piece, rect)) continue;
+        piece->SwitchToSelected();
+        if (DeselectButtonOffered()) EnableDeselectButton();
+    }
+}
 
 }  // namespace Controller

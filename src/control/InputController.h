@@ -10,6 +10,7 @@
 
 namespace engine {
 class GameObject;
+struct RaycastHit;
 class Texture;
 }  // namespace engine
 
@@ -25,7 +26,8 @@ class CameraController;
 
 // The shared half of the mouse and touch controllers: the input mode and the anchors of the current
 // press, the references the factory hands over, the selection rectangle and circles drawn in the
-// overlay pass, the screen geometry and the deselect button.
+// overlay pass, the screen geometry, the deselect button and the mouse's press, click and rectangle
+// (the tutorial lets them through step by step, next to the touch gestures).
 //
 // Screen positions are pixels with the origin at the bottom-left; rectangles are (left, top, width,
 // height) in overlay pixels, origin at the top-left.
@@ -89,6 +91,21 @@ protected:
     CameraController* Rig() const;
     // 1 when the deselect button is offered.
     static bool DeselectButtonOffered();
+    // Whether the mouse is over a UI element.
+    static bool IsMouseOverUI();
+
+    // The mouse press: again on the pixel of the last press starts a rectangle, elsewhere a new click.
+    void MousePress();
+    // What a click or a tap at a screen pixel met. Nothing (the selection is cleared) and an own piece (it
+    // becomes the whole selection, whatever the setting) are dealt with here; anything else is left in `hit`.
+    enum class Pick { Unavailable, Nothing, OwnPiece, Other };
+    Pick PickAt(const engine::vec2& screen, engine::RaycastHit& hit);
+    // A press and release on one pixel: select, order an attack or a move, or clear.
+    void MouseClick();
+    // Steps 3.3 to 5 of a click on what the ray hit; false when it hit nothing that takes an order.
+    bool OrderTo(engine::GameObject& object, const engine::vec3& point);
+    // The own pieces inside the dragged rectangle join the selection.
+    void MouseRectangleSelection();
 
 private:
     engine::Ref<PlayScene::GameManager> _gm;

@@ -11,7 +11,7 @@ namespace Controller {
 
 void InputFactory::Awake() {
     InputController* controller = nullptr;
-    if (engine::AppServices::isAndroid() || touchOnDesktop) {
+    if (UsesTouch()) {
         controller = AddTouchController();
     } else {
         controller = gameObject().AddComponent<PcInputController>();
@@ -29,6 +29,8 @@ InputController* InputFactory::AddTouchController() {
     controller->SetSelectionTexture(selectionTextureAndroid);
     return controller;
 }
+
+bool InputFactory::UsesTouch() { return engine::AppServices::isAndroid() || touchOnDesktop; }
 
 void InputFactory::UseTouchOnDesktop() {
     touchOnDesktop = true;

@@ -34,6 +34,8 @@ public:
     // Touch play on a desktop (the program's --touch): the touch controller, with the mouse as a finger.
     static inline bool touchOnDesktop = false;
     static void UseTouchOnDesktop();
+    // Whether the player plays by touch: on Android, or with touch play on a desktop.
+    static bool UsesTouch();
 
     void Awake() override;
 

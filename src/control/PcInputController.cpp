@@ -9,34 +9,24 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerEventData.h"
-#include "match/AllianceGroup.h"
 #include "match/GameManager.h"
-#include "match/MapPosition.h"
-#include "match/Piece.h"
 #include "progress/StaticInformation.h"
 
 namespace Controller {
 
 engine::vec3 PcInputController::Pointer() const { return engine::vec3(PointerPosition(), 0.0f); }
 
-bool PcInputController::IsPointerOverUI() {
-    const engine::EventSystem* events = engine::EventSystem::current();
-    return events && events->IsPointerOverGameObject(engine::PointerEventData::kMouse);
-}
-
 void PcInputController::LateUpdate() {
     KeyboardPan();
     // The HUD takes the pointer, wheel included, except while the board is being dragged.
-    if (IsPointerOverUI() && mode != MoveCamMode) return;
+    if (IsMouseOverUI() && mode != MoveCamMode) return;
     using engine::Input;
     const bool shift = Input::GetKey(SDLK_LSHIFT) || Input::GetKey(SDLK_RSHIFT);
     if (Input::GetMouseButtonDown(0)) {
         if (shift)
             StartRectangle();
         else
-            HandleMouseDown();
+            MousePress();
     }
     if (Input::GetMouseButton(0)) HandleClickedMouse();
     if (Input::GetMouseButtonUp(0)) HandleMouseUp();
@@ -115,18 +105,6 @@ void PcInputController::RightClick() {
     OrderTo(*hit.gameObject(), hit.point);
 }
 
-void PcInputController::HandleMouseDown() {
-    // Pressing again where the last press was, without moving, starts a rectangle from there.
-    if (Equal(Pointer(), orgMousePos)) {
-        mode = DrawSelectionRectangleMode;
-        return;
-    }
-    orgMousePos = Pointer();
-    CameraController* rig = Rig();
-    orgWorldPos = rig ? rig->MouseWorldPosition() : engine::vec3(0.0f);
-    mode = SimpleClickMode;
-}
-
 void PcInputController::HandleClickedMouse() {
     if (mode != SimpleClickMode && mode != MoveCamMode) return;
     if (Equal(Pointer(), orgMousePos)) return;
@@ -140,66 +118,12 @@ void PcInputController::HandleClickedMouse() {
 
 void PcInputController::HandleMouseUp() {
     if (mode == SimpleClickMode) {
-        if (Equal(Pointer(), orgMousePos)) Click();
+        if (Equal(Pointer(), orgMousePos)) MouseClick();
     } else if (mode == DrawSelectionRectangleMode) {
-        RectangleSelection();
+        MouseRectangleSelection();
         mode = SimpleClickMode;
     } else if (mode == MoveCamMode) {
         if (CameraController* rig = Rig()) rig->released = true;
-    }
-}
-
-void PcInputController::Click() {
-    PlayScene::GameManager* gm = Gm();
-    PlayScene::AllianceGroup* group = PlayerGroup();
-    const engine::Camera* cam = gm ? gm->mainCamera.get() : nullptr;
-    if (!cam || !group) return;
-
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(PointerPosition()), hit)) {
-        DeselectAllPieces();
-        return;
-    }
-    engine::GameObject* object = hit.gameObject();
-    if (PlayScene::Piece* piece = object->GetComponent<PlayScene::Piece>()) {
-        if (object->layer == gm->GetPlayerLayer()) {
-            // An own piece becomes the whole selection, whatever the setting.
-            group->DeselectAll();
-            piece->SwitchToSelected();
-            if (DeselectButtonOffered()) EnableDeselectButton();
-            return;
-        }
-    }
-    OrderTo(*object, hit.point);
-}
-
-bool PcInputController::OrderTo(engine::GameObject& object, const engine::vec3& point) {
-    PlayScene::GameManager* gm = Gm();
-    PlayScene::AllianceGroup* group = PlayerGroup();
-    if (!gm || !group) return false;
-    if (PlayScene::Piece* piece = object.GetComponent<PlayScene::Piece>()) {
-        if (object.layer == gm->GetPlayerLayer() || group->Contains(piece)) return false;
-        for (PlayScene::Piece* selected : group->GetAllSelected()) selected->SetAttackEvent(piece);
-    } else if (object.layer == gm->GetGameBoardLayer() || object.layer == gm->GetOutpostLayer()) {
-        // An outpost is ordered to as a plain board point.
-        for (PlayScene::Piece* selected : group->GetAllSelected())
-            selected->SetMoveEvent(PlayScene::MapPosition(point));
-    } else {
-        return false;
-    }
-    if (!DeselectButtonOffered()) DeselectAllPieces();
-    return true;
-}
-
-void PcInputController::RectangleSelection() {
-    PlayScene::AllianceGroup* group = PlayerGroup();
-    if (!group) return;
-    const engine::Rect rect = RectFromDragPoints(PointerPosition(), engine::vec2(orgMousePos));
-    // Adds to the selection; nothing is deselected.
-    for (PlayScene::Piece* piece : group->GetAllPieces()) {
-        if (!piece || !IsInside(*piece, rect)) continue;
-        piece->SwitchToSelected();
-        if (DeselectButtonOffered()) EnableDeselectButton();
     }
 }
 

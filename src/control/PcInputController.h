@@ -21,16 +21,9 @@ private:
     void KeyboardPan();
     // A right click: the selection is sent, as a click on an enemy or the board sends it.
     void RightClick();
-    void HandleMouseDown();
     void HandleClickedMouse();
     void HandleMouseUp();
-    // A press and release on one pixel: select, order an attack or a move, or clear.
-    void Click();
-    void RectangleSelection();
     engine::vec3 Pointer() const;
-    static bool IsPointerOverUI();
-    // Steps 3.3 to 5 of a click on what the ray hit; false when it hit nothing that takes an order.
-    bool OrderTo(engine::GameObject& object, const engine::vec3& point);
 
     int _panButton = -1;  // the button dragging the board, or -1
     engine::vec3 _panPress{0.0f};

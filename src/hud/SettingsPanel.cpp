@@ -26,7 +26,15 @@ float SettingsPanel::EffectsDb(float volume) {
 Global::Audio* SettingsPanel::music() const { return _music.get(); }
 
 void SettingsPanel::Start() {
-    if (auto* toggle = deselectButtonToggle.get()) toggle->SetIsOn(StaticInformation::DeselectButton() == 1);
+    // The switch shows the setting and, when it is off, the button goes, as a switch by the player would
+    // have it; but the setting is not written back, so that the tutorial's setting for the run alone never
+    // reaches the store.
+    if (auto* toggle = deselectButtonToggle.get()) {
+        const bool on = StaticInformation::DeselectButton() == 1;
+        toggle->SetIsOnWithoutNotify(on);
+        if (!on)
+            if (auto* button = deselectButton.get()) button->gameObject().SetActive(false);
+    }
 
     _music = StaticInformation::Music();
     if (auto* player = _music.get())

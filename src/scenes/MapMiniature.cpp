@@ -65,7 +65,7 @@ engine::Prefab MapMiniature::Template(const PlayScene::MapInfo& map) {
             const auto cut = art::CutBoard(outline, map.bases, BoardModel::kBaseClearance);
             auto* board = scene.CreateGameObject("Board", &obj->transform());
             BoardModel::Slab(scene, board->transform(), outline);
-            BoardModel::Rim(scene, board->transform(), map, outline);
+            BoardModel::Rim(scene, board->transform(), outline);
 
             // The map's own generator places the outposts, on a match manager that never sets a match up.
             auto* scaffold = scene.CreateGameObject("Scaffold", &obj->transform());

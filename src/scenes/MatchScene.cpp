@@ -6,24 +6,14 @@
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
 #include "control/MinimapNavigation.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavWorld.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "mapgen/GenerateMapSquare.h"
 #include "mapgen/GenerateMapTriangle.h"
 #include "match/AllianceGroup.h"
-#include "match/DifficultyBasedDomain.h"
 #include "match/GameManager.h"
 #include "progress/ShopDatabase.h"
 #include "progress/StaticInformation.h"
@@ -31,9 +21,9 @@
 #include "scenes/MatchAssets.h"
 #include "scenes/MatchHud.h"
 #include "scenes/SaveNoticeWindow.h"
+#include "scenes/PlayerControl.h"
 #include "scenes/Templates.h"
 #include "scenes/UprightTemplate.h"
-#include "widgets/Widgets.h"
 
 namespace scenes {
 
@@ -43,54 +33,11 @@ namespace {
 using engine::vec2;
 using engine::vec3;
 
-engine::GameObject* BuildBoard(engine::Scene& scene, const MapInfo& map, const art::BoardCut& cut,
-                               const std::vector<vec2>& outline) {
-    const auto& assets = MatchAssets::Get();
-    const int boardLayer = engine::LayerMask::NameToLayer("GameBoard");
-    auto* board = scene.CreateGameObject("Board");
-    board->layer = boardLayer;
-    auto* collider = board->AddComponent<engine::MeshCollider>();
-    SetShape(*collider, *cut.board);
-
-    BoardModel::Slab(scene, board->transform(), outline);
-    // The rim under the board wears the difficulty's colour.
-    engine::GameObject& domain = BoardModel::Rim(scene, board->transform(), map, outline)->gameObject();
-    auto* difficulty = domain.AddComponent<PlayScene::DifficultyBasedDomain>();
-    difficulty->domainEasy = assets.domain[0];
-    difficulty->domainMedium = assets.domain[1];
-    difficulty->domainHard = assets.domain[2];
-
-    // Agents walk on the whole outline, bases included.
-    std::vector<vec3> vertices = cut.whole->positions;
-    std::vector<int> indices(cut.whole->indices.begin(), cut.whole->indices.end());
-    scene.System<engine::NavWorld>().Build(vertices, indices);
-    return board;
-}
-
 // Player control: the camera rig inside the map's bounds, and the input factory with its images and the
 // HUD's deselect button.
-std::shared_ptr<engine::Texture> SelectionImage(const std::string& name, bool circle, engine::vec4 colour) {
-    return widgets::FlatTexture(name, colour, engine::vec4(glm::vec3(colour), 0.9f), circle);
-}
-
 void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
-    engine::Camera* camera = gm.mainCamera.get();
-    if (!camera) return;
-    auto* bounds = scene.CreateGameObject("Camera bounds");
-    bounds->transform().SetPosition((map.boundsMin + map.boundsMax) * 0.5f);
-    auto* box = bounds->AddComponent<engine::BoxCollider>();
-    box->size = map.boundsMax - map.boundsMin;
-    // Kept out of the physics world, so clicks and triggers never meet it; the rig asks it directly.
-    box->SetEnabled(false);
-
-    auto* listener = scene.CreateGameObject("Audio Listener", &camera->transform());
-    listener->AddComponent<engine::AudioListener>();
-
-    auto* rig = camera->gameObject().AddComponent<Controller::CameraController>();
-    rig->camBounds = bounds;
-    rig->audioListenerObject = listener;
-    gm.cameraController = rig;
-
+    Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm, map.boundsMin, map.boundsMax);
+    if (!rig) return;
     // The minimap takes clicks and drags to move the camera, and shows the view's outline.
     engine::GameObject* minimap = scene.Find("Minimap");
     engine::GameObject* minimapCamera = scene.Find("Minimap Camera");
@@ -100,37 +47,15 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
         navigation->rig = rig;
     }
 
+    const PlayerControl looks = PlayerControl::Looks();
     auto* input = scene.CreateGameObject("Input");
-    if (!scene.FindObjectOfType<engine::EventSystem>()) input->AddComponent<engine::EventSystem>();
     auto* factory = input->AddComponent<Controller::InputFactory>();
     factory->gM = &gm;
-    factory->selectionTexturePc = SelectionImage("Selection rectangle", false, engine::vec4(0.55f, 0.95f, 0.6f, 0.3f));
-    factory->selectionTextureAndroid = SelectionImage("Selection circle", true, engine::vec4(0.55f, 0.95f, 0.6f, 0.3f));
-    factory->doubleTapTexture = SelectionImage("Double tap circle", true, engine::vec4(1.0f, 1.0f, 1.0f, 0.3f));
+    factory->selectionTexturePc = looks.selectionPc;
+    factory->selectionTextureAndroid = looks.selectionAndroid;
+    factory->doubleTapTexture = looks.doubleTap;
     factory->deselectButton = MatchHud::BuildDeselectButton(scene);
-    factory->trailTemplate = {"Trail", [](engine::Scene& s, engine::Transform* parent) {
-                                  auto* root = s.CreateGameObject("Trail", parent);
-                                  auto* trail = root->AddComponent<engine::TrailRenderer>();
-                                  trail->time = 0.6f;
-                                  trail->startWidth = 0.08f;
-                                  trail->endWidth = 0.02f;
-                                  trail->startColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.9f);
-                                  trail->endColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.0f);
-                                  trail->minVertexDistance = 0.05f;
-                                  return root;
-                              }};
-}
-
-engine::GameObject* BuildBase(engine::Scene& scene, PlayScene::Alliance alliance, const vec3& position,
-                              const std::shared_ptr<engine::Mesh>& surface) {
-    // The base's position is its group's spawn centre.
-    auto* base = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " base");
-    base->layer = engine::LayerMask::NameToLayer("GameBoard");
-    base->transform().SetPosition(position);
-    auto* collider = base->AddComponent<engine::MeshCollider>();
-    SetShape(*collider, *surface);
-    BoardModel::Pad(scene, base->transform(), alliance);
-    return base;
+    factory->trailTemplate = looks.trail;
 }
 
 // The board generator of the map's layout.
@@ -170,7 +95,7 @@ PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapIn
 
     const auto outline = BoardModel::Outline(map);
     const auto cut = art::CutBoard(outline, map.bases, BoardModel::kBaseClearance);
-    auto* board = BuildBoard(scene, map, cut, outline);
+    auto* board = BoardModel::Board(scene, cut, outline);
 
     auto* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->tag = engine::Camera::kMainCameraTag;
@@ -201,7 +126,7 @@ PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapIn
     const auto colours = Global::StaticInformation::GetAllAlliances(map.alliances());
     for (size_t k = 0; k < colours.size(); ++k) {
         const auto alliance = colours[k];
-        auto* base = BuildBase(scene, alliance, map.bases[k], cut.bases[k]);
+        auto* base = BoardModel::Base(scene, alliance, map.bases[k], cut.bases[k]);
         auto* groupObject = scene.CreateGameObject(std::string(PlayScene::AllianceName(alliance)) + " group");
         PlayScene::AllianceGroup* group = &addGroup(*groupObject);
         group->alliance = alliance;

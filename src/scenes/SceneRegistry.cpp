@@ -13,6 +13,7 @@
 #include "scenes/StageSelectScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/Templates.h"
+#include "scenes/TutorialScene.h"
 
 namespace scenes {
 
@@ -61,6 +62,7 @@ void RegisterScenes(const std::filesystem::path& dataFolder) {
     engine::SceneManager::Register("StageSelect",
                                    [skins](engine::Scene& scene) { StageSelectScene::Build(scene, g_maps, skins); });
     engine::SceneManager::Register("Shop", [skins](engine::Scene& scene) { ShopScene::Build(scene, skins); });
+    engine::SceneManager::Register("Tutorial", [skins](engine::Scene& scene) { TutorialScene::Build(scene, skins); });
     for (const MapInfo& map : g_maps)
         engine::SceneManager::Register(map.scene,
                                        [map, skins](engine::Scene& scene) { MatchScene::Build(scene, map, skins); });

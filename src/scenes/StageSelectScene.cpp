@@ -4,6 +4,7 @@
 
 #include "art/MenuSet.h"
 #include "art/Palette.h"
+#include "control/InputFactory.h"
 #include "art/Shapes.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -40,6 +41,7 @@
 #include "scenes/SkinPictures.h"
 #include "scenes/SceneFade.h"
 #include "scenes/StageSelectAnimations.h"
+#include "scenes/StageSelectTutorial.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -481,6 +483,10 @@ void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapI
 
     StageSelectAnimations::Author(
         {ui.stage0, ui.stage1, &cylinder->transform().parent()->gameObject(), &play->gameObject(), manager, uiMode2});
+    StageSelectTutorial::Build(s,
+                               {RectTransform::Of(ui.left->gameObject()), RectTransform::Of(ui.right->gameObject()),
+                                RectTransform::Of(ui.reward->transform().parent()->gameObject()), inputObject, uiMode1},
+                               Controller::InputFactory::UsesTouch());
     SaveNoticeWindow::Build(s);
 }
 

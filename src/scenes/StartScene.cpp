@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "control/InputFactory.h"
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
 #include "menus/AchievementsManager.h"
@@ -31,6 +32,7 @@
 #include "scenes/SceneAudio.h"
 #include "scenes/SceneFade.h"
 #include "scenes/SettingsWindow.h"
+#include "scenes/StartTutorial.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -204,6 +206,10 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
     keys->panels = {window, newsParts.newsPanel};
     keys->panelsWithKeys = {achievements.window};
     keys->focusFrame = m.focusFrame;
+
+    // The tutorial's panels lie over everything, the play button let through.
+    StartTutorial::Build(scene, {RectTransform::Of(m.play->gameObject()), canvas, fade},
+                         Controller::InputFactory::UsesTouch());
     SaveNoticeWindow::Build(scene);
 }
 

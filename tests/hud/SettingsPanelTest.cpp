@@ -112,7 +112,7 @@ TEST_F(SettingsPanelTest, StoredDeselectOffSwitchesTheToggleOffAtStart) {
         "Map0");
     h().Step();
     EXPECT_FALSE(parts.toggle->isOn());
-    // The switch ran its handler like one by the player.
+    // The switch hides the button as one by the player would.
     EXPECT_FALSE(parts.deselect->gameObject().activeSelf());
     EXPECT_EQ(StaticInformation::DeselectButton(), 0);
 }

@@ -22,8 +22,10 @@ namespace stageselect_test {
 
 class StageSelectScene : public ::testing::Test {
 protected:
-    // Loads the scene and lets its first frame run.
+    // Loads the scene and lets its first frame run, as a player who has done the tutorial meets it (while
+    // the tutorial runs, its panels take the scene's swipes and keys).
     void Enter() {
+        Global::StaticInformation::SetIsTutorialFinished(true);
         h.Load("StageSelect");
         h.Step(2);
         manager = h.FindOfType<MapSelect::MapSelectManager>();

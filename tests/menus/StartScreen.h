@@ -13,6 +13,7 @@
 #include "menus/GameMangerStart.h"
 #include "menus/StartMainCanvas.h"
 #include "menus/StartMenuInput.h"
+#include "progress/StaticInformation.h"
 #include "support/GameData.h"
 #include "support/Headless.h"
 
@@ -20,8 +21,10 @@ namespace start_test {
 
 class StartScreen : public ::testing::Test {
 protected:
-    // Loads the start screen and lets its first frames run.
+    // Loads the start screen and lets its first frames run, as a player who has done the tutorial meets it
+    // (for a new player its panels lie over the menu).
     void Enter() {
+        Global::StaticInformation::SetIsTutorialFinished(true);
         h.Load("Start");
         h.Step(2);
         canvas = h.FindOfType<Start::StartMainCanvas>();

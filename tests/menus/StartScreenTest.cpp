@@ -165,7 +165,7 @@ TEST_F(StartMenuTest, TheStoredQualityIsShownAndAppliedAndTheDropDownChangesIt) 
     EXPECT_FALSE(Shown("SettingsPanel"));
 }
 
-TEST_F(StartMenuTest, TheTutorialButtonStartsTheTutorialAfreshAndIsSafeWithoutOne) {
+TEST_F(StartMenuTest, TheTutorialButtonStartsTheTutorialAfresh) {
     PlayerPrefsManager::UpdateIsTutorialFinished(true);
     StaticInformation::SetIsTutorialFinished(true);
     StaticInformation::tutorialIndex = 20;
@@ -173,21 +173,20 @@ TEST_F(StartMenuTest, TheTutorialButtonStartsTheTutorialAfreshAndIsSafeWithoutOn
     Click("Settings");
     ASSERT_TRUE(Shown("SettingsPanel"));
 
-    // No tutorial on this screen yet: the flags are reset and the settings go, nothing else happens.
+    // The flags are reset, the settings go and the tutorial's first panel shows; the scene stays.
+    int started = 0;
+    canvas->startTutorial.AddListener([&] { ++started; });
     Click("Tutorial");
     EXPECT_FALSE(PlayerPrefsManager::GetIsTutorialFinished());
     EXPECT_FALSE(StaticInformation::IsTutorialFinished());
     EXPECT_EQ(StaticInformation::tutorialIndex, 0);
     EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("TutorialCanvas0"));
+    EXPECT_EQ(started, 1);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Start");
     // The flag is on disk at once.
     PlayerPrefsManager::Reset();
     EXPECT_FALSE(PlayerPrefsManager::GetIsTutorialFinished());
-
-    int started = 0;
-    canvas->startTutorial.AddListener([&] { ++started; });
-    Click("Tutorial");
-    EXPECT_EQ(started, 1);
 }
 
 TEST_F(StartMenuTest, ThePrivacyPolicyOpensItsSecureAddressAndQuitEndsTheGame) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/StartMenuInput.h"
+#include "progress/StaticInformation.h"
 #include "support/GameData.h"
 #include "support/Window.h"
 
@@ -24,6 +25,7 @@ protected:
         if (!_app) GTEST_SKIP() << why;
         _data = std::make_unique<support::GameData>("startwin");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
+        Global::StaticInformation::SetIsTutorialFinished(true);  // the screen without the tutorial's panels
         _scene = &engine::SceneManager::LoadSceneImmediately("Start");
     }
     void TearDown() override {

@@ -51,6 +51,7 @@ protected:
         scenes::RegisterScenes();
         ::unsetenv("QUILLMOOR_NEWS_URL");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
+        Global::StaticInformation::SetIsTutorialFinished(true);  // the screen without the tutorial's panels
         _scene = &engine::SceneManager::LoadSceneImmediately("Start");
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // window size: achievements-closed.png, achievements-open.png, achievements-claiming.png.
 #include <gtest/gtest.h>
 
+#include "progress/StaticInformation.h"
 #include "support/GameData.h"
 #include "support/Window.h"
 
@@ -45,6 +46,7 @@ protected:
         Global::PlayerPrefsManager::Open(engine::PrefsFile::DefaultPath());
         scenes::Skins()->OnEnable();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
+        Global::StaticInformation::SetIsTutorialFinished(true);  // the screen without the tutorial's panels
         _scene = &engine::SceneManager::LoadSceneImmediately("Start");
         _panel = _scene->FindObjectOfType<Start::AchievementsPanel>();
         ASSERT_NE(_panel, nullptr);

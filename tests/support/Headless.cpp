@@ -19,6 +19,10 @@ Headless::Headless(engine::vec2 screen) {
     _app->loop().inputHook = [this] { ApplyNextInput(); };
 }
 
+Headless::Headless(std::unique_ptr<engine::App> app) : _app(std::move(app)) {
+    _app->loop().inputHook = [this] { ApplyNextInput(); };
+}
+
 Headless::~Headless() {
     engine::SceneManager::Reset();
     engine::Input::Reset();

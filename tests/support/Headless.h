@@ -17,6 +17,8 @@ namespace support {
 class Headless {
 public:
     explicit Headless(engine::vec2 screen = engine::vec2(800.0f, 450.0f));
+    // Drives a given app (a real window, support::OpenWindow) by the same script instead of its events.
+    explicit Headless(std::unique_ptr<engine::App> app);
     ~Headless();
 
     engine::App& app() { return *_app; }
