@@ -1,12 +1,20 @@
 // The game's own cost next to the navigation it stands on: one fixed step of a full Map0 match (every
-// colour played by its bots, every piece walking and fighting) against a bare crowd of the same number of
-// agents, as a ratio measured in one run; and how fast a whole headless match plays.
-#include <benchmark/benchmark.h>
-
+// colour played by its bots, every piece walking and fighting) against a bare crowd of as many agents,
+// measured side by side in one run; and how fast whole headless matches play.
+//
+//   match_bench              every figure, each on a line `figure <name> <value> goal <op> <goal> met|MISSED`
+//   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures
+//   match_bench --sizes 250,1000
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "Figures.h"
 #include "NavScenario.h"
 #include "app/Autoplay.h"
 #include "app/HeadlessMatch.h"
@@ -24,6 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
 void Prepare() {
     static const bool once = [] {
         const auto folder = std::filesystem::temp_directory_path() / "quillmoor-bench";
@@ -38,7 +48,8 @@ void Prepare() {
     scenes::RegisterScenes();
 }
 
-// A Map0 match filled up to `pieces`, every colour on autoplay; frames of one fixed step each.
+// A headless Map0 match held at `pieces`, every colour on autoplay; frames of one fixed step each. The
+// fallen are replaced between measured steps, so that the crowd stays the size it is compared at.
 class FullMatch {
 public:
     explicit FullMatch(int pieces) {
@@ -52,13 +63,19 @@ public:
         _gm = scene.FindObjectOfType<PlayScene::GameManager>();
         scene.CreateGameObject("Autoplay")->AddComponent<app::Autoplay>()->gM = _gm;
         Frame();
-        const int perGroup = pieces / static_cast<int>(_gm->allianceGroups.size());
-        for (auto* group : _gm->allianceGroups)
-            while (static_cast<int>(group->GetAllPieces().size()) < perGroup) group->SpawnPiece(-1.0f);
+        _perGroup = pieces / static_cast<int>(_gm->allianceGroups.size());
+        Refill();
         // Let the bots send everyone off before measuring.
-        for (int i = 0; i < 200; ++i) Frame();
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            Refill();
+        }
     }
     void Frame() { _app->Frame(engine::Time::fixedDeltaTime); }
+    void Refill() {
+        for (auto* group : _gm->allianceGroups)
+            while (static_cast<int>(group->GetAllPieces().size()) < _perGroup) group->SpawnPiece(-1.0f);
+    }
     double navSeconds() const { return _gm->scene().System<engine::NavWorld>().stepSeconds(); }
     const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
     int pieces() const {
@@ -70,61 +87,138 @@ public:
 private:
     std::unique_ptr<engine::App> _app;
     PlayScene::GameManager* _gm = nullptr;
+    int _perGroup = 0;
 };
 
-void BM_MatchStepAgainstNavigation(benchmark::State& state) {
-    const int agents = static_cast<int>(state.range(0));
-    FullMatch match(agents);
-    bench::NavScenario crowd(agents);
-    double matchSeconds = 0.0, navSeconds = 0.0;
-    const double matchNavBefore = match.navSeconds();
-    const engine::PhaseTimes timesBefore = match.times();
-    int minPieces = agents, steps = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        match.Frame();
-        auto t1 = Clock::now();
-        crowd.Step();
-        auto t2 = Clock::now();
-        matchSeconds += std::chrono::duration<double>(t1 - t0).count();
-        navSeconds += std::chrono::duration<double>(t2 - t1).count();
-        minPieces = std::min(minPieces, match.pieces());
-        ++steps;
-    }
-    // The match's crowd fights in clusters, so its own navigation costs more than the even bare crowd's;
-    // the game's logic is what the match step spends beyond its own navigation.
-    const double matchNav = match.navSeconds() - matchNavBefore;
-    state.counters["match_us"] = 1e6 * matchSeconds / steps;
-    state.counters["nav_us"] = 1e6 * navSeconds / steps;
-    state.counters["match_nav_us"] = 1e6 * matchNav / steps;
-    state.counters["ratio"] = matchSeconds / navSeconds;
-    state.counters["logic_per_own_nav"] = (matchSeconds - matchNav) / matchNav;
-    state.counters["pieces_min"] = minPieces;
-    // Where the match step's time goes, phase by phase.
-    engine::PhaseTimes spent = match.times();
-    spent -= timesBefore;
-    for (const auto& [name, seconds] : engine::PhaseTimes::Phases())
-        state.counters[std::string("phase_") + name + "_us"] = 1e6 * spent.*seconds / steps;
-}
-BENCHMARK(BM_MatchStepAgainstNavigation)->Arg(250)->Arg(1000)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+struct StepFigures {
+    int size = 0;
+    double matchSeconds = 0.0;  // per step, median over rounds
+    double crowdSeconds = 0.0;
+    double ownNavSeconds = 0.0;  // the match's own crowd update within its step
+    double ratio = 0.0;          // median over rounds of the rounds' ratios
+    double matchPieces = 0.0;    // mean over the measured steps, as each step starts
+    double crowdAgents = 0.0;
+    double gameSeconds() const { return matchSeconds - crowdSeconds; }
+};
 
-void BM_WholeHeadlessMatch(benchmark::State& state) {
-    double simulated = 0.0, wall = 0.0;
-    for (auto _ : state) {
+// Rounds of match steps and crowd steps in turn, so that both sides see the same machine.
+StepFigures MeasureSteps(int size, int rounds) {
+    FullMatch match(size);
+    bench::NavScenario crowd(size);
+    for (int i = 0; i < 200; ++i) crowd.Step();
+    const int steps = std::max(30, 40000 / size);
+    std::vector<double> matchRounds, crowdRounds, navRounds, ratios;
+    double piecesSum = 0.0;
+    int measured = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double m = 0.0, n = 0.0;
+        const double navBefore = match.navSeconds();
+        for (int i = 0; i < steps; ++i) {
+            piecesSum += match.pieces();
+            ++measured;
+            const auto t0 = Clock::now();
+            match.Frame();
+            m += Since(t0);
+            match.Refill();
+        }
+        const double nav = match.navSeconds() - navBefore;
+        for (int i = 0; i < steps; ++i) {
+            const auto t0 = Clock::now();
+            crowd.Step();
+            n += Since(t0);
+        }
+        matchRounds.push_back(m / steps);
+        crowdRounds.push_back(n / steps);
+        navRounds.push_back(nav / steps);
+        ratios.push_back(m / n);
+    }
+    StepFigures f;
+    f.size = size;
+    f.matchSeconds = bench::Median(matchRounds);
+    f.crowdSeconds = bench::Median(crowdRounds);
+    f.ownNavSeconds = bench::Median(navRounds);
+    f.ratio = bench::Median(ratios);
+    f.matchPieces = piecesSum / measured;
+    f.crowdAgents = static_cast<double>(crowd.walkers().size());
+    return f;
+}
+
+// Simulated seconds per wall second of whole autoplayed Map0 matches, one per seed.
+std::vector<double> HeadlessSpeeds(int seeds) {
+    std::vector<double> speeds;
+    for (int seed = 1; seed <= seeds; ++seed) {
         Prepare();
         app::HeadlessMatchOptions options;
-        options.seed = 1;
-        options.difficulty = static_cast<int>(state.range(0));
+        options.seed = static_cast<uint64_t>(seed);
         options.autoplay = true;
         const auto t0 = Clock::now();
         const auto report = app::RunHeadlessMatch(options);
-        wall += std::chrono::duration<double>(Clock::now() - t0).count();
-        simulated += report["seconds"].get<double>();
+        speeds.push_back(report["seconds"].get<double>() / Since(t0));
     }
-    state.counters["sim_seconds_per_wall_second"] = simulated / wall;
+    return speeds;
 }
-BENCHMARK(BM_WholeHeadlessMatch)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+std::vector<int> ParseSizes(const std::string& list) {
+    std::vector<int> sizes;
+    size_t at = 0;
+    while (at < list.size()) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        sizes.push_back(std::stoi(list.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return sizes;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<int> sizes{250, 1000, 2000};
+    int profileSteps = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--sizes" && i + 1 < argc)
+            sizes = ParseSizes(argv[++i]);
+        else if (a == "--steps" && i + 1 < argc)
+            profileSteps = std::atoi(argv[++i]);
+    }
+    if (profileSteps > 0) {
+        for (int size : sizes) {
+            FullMatch match(size);
+            const auto t0 = Clock::now();
+            for (int i = 0; i < profileSteps; ++i) {
+                match.Frame();
+                match.Refill();
+            }
+            std::printf("%d pieces: %d steps in %.3f s\n", size, profileSteps, Since(t0));
+        }
+        return 0;
+    }
+
+    std::vector<StepFigures> all;
+    for (int size : sizes) {
+        const StepFigures f = MeasureSteps(size, 7);
+        all.push_back(f);
+        std::printf(
+            "match step at %d: %.1f us for %.1f pieces (its own crowd update %.1f us); bare crowd %.1f us "
+            "for %.0f agents\n",
+            size, 1e6 * f.matchSeconds, f.matchPieces, 1e6 * f.ownNavSeconds, 1e6 * f.crowdSeconds, f.crowdAgents);
+        bench::Figure("match_step_vs_crowd_" + std::to_string(size), f.ratio, "<=", 1.25);
+    }
+    // The game's part of the step, beyond the bare crowd, against the crowd size: 1 is linear.
+    if (all.size() >= 2) {
+        const StepFigures& a = all[all.size() - 2];
+        const StepFigures& b = all.back();
+        const double slope = std::log(std::max(b.gameSeconds(), 1e-9) / std::max(a.gameSeconds(), 1e-9)) /
+                             std::log(b.matchPieces / a.matchPieces);
+        std::printf("game's part of the step: %.1f us at %d, %.1f us at %d\n", 1e6 * a.gameSeconds(), a.size,
+                    1e6 * b.gameSeconds(), b.size);
+        bench::Figure("match_game_part_slope_" + std::to_string(a.size) + "_" + std::to_string(b.size), slope,
+                      "<=", 1.15);
+    }
+
+    const std::vector<double> speeds = HeadlessSpeeds(8);
+    std::printf("headless autoplay, Map0 seeds 1-8: %.0f to %.0f times real time\n",
+                *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()));
+    bench::Figure("headless_autoplay_speed", bench::Median(speeds), ">=", 800.0);
+    return 0;
+}
