@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/ResetEngine.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
@@ -54,6 +55,8 @@ class FullMatch {
 public:
     explicit FullMatch(int pieces) {
         Prepare();
+        // Played for its numbers like a headless match: nobody watches.
+        engine::AppServices::SetUnwatched(true);
         engine::AppOptions options;
         _app = std::make_unique<engine::App>(options);
         _app->loop().Reset();

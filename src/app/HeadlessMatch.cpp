@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AppServices.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Outpost.h"
@@ -59,9 +60,17 @@ nlohmann::json Report(const HeadlessMatchOptions& options, const MatchRecorder& 
     return report;
 }
 
+// Nobody watches for the length of the match.
+struct Unwatched {
+    const bool before = engine::AppServices::unwatched();
+    explicit Unwatched(bool unwatched) { engine::AppServices::SetUnwatched(unwatched); }
+    ~Unwatched() { engine::AppServices::SetUnwatched(before); }
+};
+
 }  // namespace
 
 nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
+    const Unwatched unwatched(!options.looks);
     engine::AppOptions appOptions;
     appOptions.headless = true;
     engine::App app(appOptions);

@@ -16,6 +16,9 @@ struct HeadlessMatchOptions {
     PlayScene::Alliance color = PlayScene::Alliance::Red;
     bool autoplay = false;
     bool timing = false;  // adds "timing": the frame loop's wall time per phase
+    // Also do what only the screen would show (poses, overlay placement, pointer handling), which a
+    // headless match skips; the report is the same either way.
+    bool looks = false;
 };
 
 // Plays a match scene headless at 1/60 s frames until it is decided for the player or the time is up,

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/platform/AppServices.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace art {
@@ -92,6 +93,7 @@ int FigurePose::ReadState() const {
 }
 
 void FigurePose::LateUpdate() {
+    if (engine::AppServices::unwatched()) return;
     if (!_prepared) Prepare();
     FollowBody();
     const engine::Animator* a = animator.get();

@@ -17,7 +17,8 @@ namespace art {
 
 // Poses a figure's parts for its animation controller's state (the bools "Idle", "Walking", "Squatting",
 // "Punching") and blends from one state to the next; makes every part wear the body's material. Looks
-// only: it moves nothing but the parts under the figure, and its chance comes from the cosmetic source.
+// only: it moves nothing but the parts under the figure, and its chance comes from the cosmetic source; in
+// a run nobody watches it does nothing.
 // A controller at speed 0 holds the pose where it stands.
 class FigurePose : public engine::Component {
 public:

@@ -6,6 +6,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
@@ -224,8 +225,12 @@ void MainCanvasController::LateUpdate() {
     PruneGoneOwners(_invasionDict);
     PruneGoneOwners(_lvlUpTextDict);
 
+    // Overlays follow what they mark for the eye alone; their lifetimes run all the same.
+    const bool place = !engine::AppServices::unwatched();
+
     // 1. Health bars.
     for (auto& [piece, info] : _healthBarDict) {
+        if (!place) break;
         engine::RectTransform* rect = info.Rect.get();
         if (!rect) continue;
         rect->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kHealthBarLift));
@@ -235,6 +240,7 @@ void MainCanvasController::LateUpdate() {
 
     // 2. Capture sliders.
     for (auto& [outpost, info] : _invasionDict) {
+        if (!place) break;
         engine::RectTransform* rect = info.Rect.get();
         if (!rect) continue;
         rect->transform().SetPosition(camera->WorldToScreenPoint(outpost->GetPosition() - up * kInvasionSliderDrop));
@@ -272,11 +278,13 @@ void MainCanvasController::LateUpdate() {
     _lvlUpDestroy.clear();
     for (auto& [piece, info] : _lvlUpTextDict) {
         const int prog = ++info.AnimProg;
-        if (auto* go = info.GO.get())
-            go->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kLvlUpTextLift));
         engine::Text* txt = info.Txt.get();
-        if (txt) txt->fontSize = kLvlUpFontSize / s;
-        SetSize(info.Rect.get(), ScaledSize(_initialLvlUpTextSize, s));
+        if (place) {
+            if (auto* go = info.GO.get())
+                go->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kLvlUpTextLift));
+            if (txt) txt->fontSize = kLvlUpFontSize / s;
+            SetSize(info.Rect.get(), ScaledSize(_initialLvlUpTextSize, s));
+        }
         if (prog < kLvlUpFadeIn) {
             if (txt) txt->dilation = static_cast<float>(prog) / kLvlUpFadeIn - 1.0f;
         } else if (prog < kLvlUpFadeOut) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
@@ -93,6 +94,8 @@ void MinimapUIController::LateUpdate() {
         return true;
     });
 
+    // The markers follow what they mark for the eye alone.
+    if (engine::AppServices::unwatched()) return;
     for (auto& [piece, marker] : _pieceCircleDict)
         if (auto* go = marker.get())
             go->transform().SetPosition(MarkerPosition(camera->WorldToScreenPoint(piece->GetPosition()), screen));

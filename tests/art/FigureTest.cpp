@@ -316,7 +316,7 @@ protected:
         Global::PlayerPrefsManager::Reset();
         Global::StaticInformation::Reset();
     }
-    std::string Run() {
+    std::string Run(bool looks) {
         Reset();
         scenes::RegisterScenes();
         app::HeadlessMatchOptions o;
@@ -324,6 +324,7 @@ protected:
         o.seed = 7;
         o.seconds = 75.0f;
         o.autoplay = true;
+        o.looks = looks;
         return app::RunHeadlessMatch(o).dump();
     }
     std::filesystem::path _folder;
@@ -331,10 +332,13 @@ protected:
 
 TEST_F(FigureMatchTest, PosingChangesNothingInTheMatch) {
     art::Figure::withPose = true;
-    const std::string posed = Run();
+    const std::string posed = Run(true);
     art::Figure::withPose = false;
-    const std::string plain = Run();
+    const std::string plain = Run(true);
     EXPECT_EQ(posed, plain);
+    // Nor does skipping all that only shows, as a headless match does.
+    art::Figure::withPose = true;
+    EXPECT_EQ(Run(false), posed);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void AppServices::Reset() {
     _focusedFullscreen = false;
     _fullscreen = false;
     _headless = true;
+    _unwatched = false;
     _lastURL.clear();
 }
 

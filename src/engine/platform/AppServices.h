@@ -37,6 +37,11 @@ public:
     static void SetHeadless(bool headless) { _headless = headless; }
     static bool headless() { return _headless; }
 
+    // Nobody watches this run (a headless match played for its report): work whose only result is what
+    // the screen shows (figure poses, overlays placed over the board, pointer handling) is skipped.
+    static void SetUnwatched(bool unwatched) { _unwatched = unwatched; }
+    static bool unwatched() { return _unwatched; }
+
     static void Reset();
 
 private:
@@ -48,6 +53,7 @@ private:
     static inline bool _focusedFullscreen = false;
     static inline bool _fullscreen = false;
     static inline bool _headless = true;
+    static inline bool _unwatched = false;
     static inline std::string _lastURL;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -64,6 +65,8 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::Pump::BeforeUpdate(Scene&) {
+    // No pointer reaches a run nobody watches.
+    if (AppServices::unwatched()) return;
     if (EventSystem* e = current()) e->Process();
 }
 
