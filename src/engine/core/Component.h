@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -90,7 +91,11 @@ private:
 
     static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4, kIdleGui = 8;
 
+    template <class T, class C>
+    friend T* ComponentCast(C* c);
+
     GameObject* _gameObject = nullptr;
+    int _typeId = -1;   // the concrete class (see ComponentType.h); -1 until added to an object
     uint8_t _idle = 0;  // the per-step callbacks found not overridden
     bool _enabled = true;
     bool _awoken = false;
@@ -100,6 +105,35 @@ private:
     std::vector<Routine> _routines;
     std::vector<Repeating> _invokes;
 };
+
+}  // namespace engine
+
+namespace engine {
+
+template <class T, class C>
+T* ComponentCast(C* c) {
+    using Bare = std::remove_cv_t<T>;
+    static_assert(std::is_base_of_v<Component, std::remove_cv_t<C>>);
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Bare, Component>) {
+        return c;
+    } else {
+        if (c->_typeId < 0) return dynamic_cast<T*>(c);
+        auto& table = component_type::offsets<Bare>;
+        const auto id = static_cast<size_t>(c->_typeId);
+        if (id >= table.size()) table.resize(id + 1, component_type::kUnknown);
+        int32_t& offset = table[id];
+        if (offset == component_type::kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+                       : component_type::kNot;
+            return t;
+        }
+        if (offset == component_type::kNot) return nullptr;
+        using Bytes = std::conditional_t<std::is_const_v<C>, const char, char>;
+        return reinterpret_cast<T*>(reinterpret_cast<Bytes*>(c) + offset);
+    }
+}
 
 }  // namespace engine
 

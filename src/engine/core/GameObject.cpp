@@ -7,6 +7,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name_) : name(std::move(name_)), _scene(&scene) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
+    transform->_typeId = component_type::IdOf<Transform>();
     transform->_awoken = true;
     _transform = transform.get();
     _components.push_back(std::move(transform));

@@ -38,21 +38,27 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->_typeId = component_type::IdOf<T>();
         Attach(std::move(owned));
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {
+            T* t = _transform;
+            return t->alive() ? t : nullptr;
+        } else {
+            for (const auto& c : _components)
+                if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) out.push_back(t);
         return out;
     }
     // Depth first in hierarchy order, this object first.

@@ -169,7 +169,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->_destroyed) return;
-    if (dynamic_cast<Transform*>(component)) {
+    if (component == &component->transform()) {
         Destroy(&component->gameObject());
         return;
     }
@@ -261,7 +261,7 @@ void Scene::TransferTo(GameObject* root, Scene& target) {
         _objects.erase(it);
         g->_scene = &target;
         for (auto& c : g->_components) {
-            if (dynamic_cast<Transform*>(c.get())) continue;
+            if (c.get() == &g->transform()) continue;
             _components.erase(std::remove(_components.begin(), _components.end(), c.get()), _components.end());
             target._components.push_back(c.get());
         }

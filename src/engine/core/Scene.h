@@ -47,14 +47,14 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy()) return t;
+            if (auto* t = ComponentCast<T>(c); t && c->alive() && c->gameObject().activeInHierarchy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->gameObject().activeInHierarchy()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c); t && c->alive() && c->gameObject().activeInHierarchy()) out.push_back(t);
         return out;
     }
     // Every live object, in creation order.

@@ -325,7 +325,7 @@ void PhysicsWorld::Deliver(Event event, GameObject& to, Collider& other) {
     // Handlers may add components or disable others: hold the listeners as they were.
     std::vector<Ref<Component>> listeners;
     for (const auto& c : to.components())
-        if (c->alive() && !dynamic_cast<const Transform*>(c.get())) listeners.emplace_back(c.get());
+        if (c->alive() && c.get() != &to.transform()) listeners.emplace_back(c.get());
     const Ref<Collider> otherRef(&other);
     for (const Ref<Component>& listener : listeners) {
         Component* c = listener.get();

@@ -17,7 +17,7 @@ namespace {
 
 PointerHandler* HandlerOf(const Ref<Component>& ref) {
     Component* c = ref.get();
-    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    return c ? ComponentCast<PointerHandler>(c) : nullptr;
 }
 
 // From the object up through its parents: the first enabled component that is such a handler.
@@ -28,7 +28,7 @@ Component* FindHandler(GameObject* from, Pred&& pred) {
     from->VisitParents([&](const GameObject& g) {
         for (const auto& c : g.components()) {
             if (!c->alive() || !c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && pred(*h)) {
+            if (auto* h = ComponentCast<PointerHandler>(c.get()); h && pred(*h)) {
                 found = c.get();
                 return false;
             }
@@ -181,7 +181,7 @@ void EventSystem::Handle(Pointer& p, const vec2& position, Phase phase, bool dow
     if (wheel != 0.0f && !Dropdown::expanded())
         if (Component* c = FindHandler(top, Scrolls)) {
             p.data.scrollDelta = wheel;
-            dynamic_cast<PointerHandler*>(c)->OnScroll(p.data);
+            ComponentCast<PointerHandler>(c)->OnScroll(p.data);
             p.data.scrollDelta = 0.0f;
         }
 }
@@ -252,9 +252,9 @@ void EventSystem::Reset(Pointer& p) {
 
 void EventSystem::SetHovered(Component* handler) {
     if (_hovered.get() == handler) return;
-    if (auto* s = dynamic_cast<Selectable*>(_hovered.get())) s->_highlighted = false;
+    if (auto* s = ComponentCast<Selectable>(_hovered.get())) s->_highlighted = false;
     _hovered = handler;
-    if (auto* s = dynamic_cast<Selectable*>(handler)) s->_highlighted = true;
+    if (auto* s = ComponentCast<Selectable>(handler)) s->_highlighted = true;
 }
 
 }  // namespace engine

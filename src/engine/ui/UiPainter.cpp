@@ -355,11 +355,11 @@ void UiPainter::Impl::PaintGraphic(Graphic& g) {
         if (clip.width <= 0.0f || clip.height <= 0.0f) return;
         list->PushClipRect(Im(clip.min()), Im(clip.max()), true);
     }
-    if (auto* image = dynamic_cast<Image*>(&g))
+    if (auto* image = ComponentCast<Image>(&g))
         PaintImage(*image, colour);
-    else if (auto* raw = dynamic_cast<RawImage*>(&g))
+    else if (auto* raw = ComponentCast<RawImage>(&g))
         PaintRawImage(*raw, colour);
-    else if (auto* text = dynamic_cast<Text*>(&g))
+    else if (auto* text = ComponentCast<Text>(&g))
         PaintText(*text, colour);
     if (clipped) list->PopClipRect();
 }
