@@ -33,7 +33,9 @@ void Component::UpdateActivation() {
 
 void Component::StartRoutine(Routine routine) {
     routine.Resume(Time::timeAsDouble());
-    if (!routine.done()) _routines.push_back(std::move(routine));
+    if (routine.done()) return;
+    _routines.push_back(std::move(routine));
+    scene().EnlistTimed(this);
 }
 
 void Component::StopAllRoutines() { _routines.clear(); }
@@ -50,10 +52,12 @@ void Component::ResumeRoutines() {
 
 void Component::InvokeRepeating(std::string name, std::function<void()> fn, float first, float every) {
     _invokes.push_back({std::move(name), std::move(fn), Time::timeAsDouble() + first, every});
+    scene().EnlistTimed(this);
 }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delay) {
     _invokes.push_back({std::move(name), std::move(fn), Time::timeAsDouble() + delay, 0.0f});
+    scene().EnlistTimed(this);
 }
 
 void Component::CancelInvoke() { _invokes.clear(); }

@@ -107,6 +107,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    size_t _slot = 0;  // where it stands in its scene's objects
     std::vector<std::unique_ptr<Component>> _components;
 };
 

@@ -27,10 +27,12 @@ Scene::Scene(std::string name) : _name(std::move(name)) {}
 
 Scene::~Scene() {
     _tearingDown = true;
-    for (Component* c : _components)
+    for (Component* c : _lists[kAll])
         if (c && c->_awoken && !c->_destroyed) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
     // Components are removed before the systems they may have registered with.
-    _components.clear();
+    for (auto& list : _lists) list.clear();
+    _timed.clear();
+    _pendingStart.clear();
     _objects.clear();
     _systems.clear();
 }
@@ -38,17 +40,60 @@ Scene::~Scene() {
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = owned.get();
+    raw->_slot = _objects.size();
     _objects.push_back(std::move(owned));
+    ++_objectCount;
     if (parent) raw->transform().SetParent(parent, false);
     return raw;
 }
 
 void Scene::Register(Component* component) {
-    _components.push_back(component);
+    Enlist(component);
     if (_buildDepth > 0)
         _pendingAwake.push_back(component);
     else
         Awaken(component);
+}
+
+void Scene::Enlist(Component* c) {
+    c->_order = _nextOrder++;
+    constexpr uint8_t kIdleBits[kListCount] = {0, Component::kIdleFixed, Component::kIdleUpdate, Component::kIdleLate,
+                                               Component::kIdleGui};
+    for (int l = 0; l < kListCount; ++l) {
+        if (c->_idle & kIdleBits[l]) continue;
+        c->_slots[l] = static_cast<int32_t>(_lists[l].size());
+        _lists[l].push_back(c);
+    }
+    if (!c->_started) _pendingStart.push_back(c);
+    if (!c->_routines.empty() || !c->_invokes.empty()) EnlistTimed(c);
+}
+
+void Scene::Unlist(Component* c) {
+    for (int l = 0; l < kListCount; ++l) {
+        const int32_t slot = c->_slots[l];
+        if (slot < 0) continue;
+        _lists[l][static_cast<size_t>(slot)] = nullptr;
+        c->_slots[l] = -1;
+        ++_holes[l];
+    }
+    if (c->_timed) {
+        const auto at = std::lower_bound(_timed.begin(), _timed.end(), c->_order,
+                                         [](const Timed& t, uint64_t order) { return t.order < order; });
+        if (at != _timed.end() && at->component == c) {
+            at->component = nullptr;
+            ++_timedHoles;
+        }
+        c->_timed = false;
+    }
+}
+
+void Scene::EnlistTimed(Component* c) {
+    if (c->_timed || c->_destroyed) return;
+    c->_timed = true;
+    const auto at = std::lower_bound(_timed.begin(), _timed.end(), c->_order,
+                                     [](const Timed& t, uint64_t order) { return t.order < order; });
+    _timed.insert(at, Timed{c->_order, c});
+    ++_timedVersion;
 }
 
 void Scene::Awaken(Component* c) {
@@ -76,15 +121,15 @@ void Scene::AwakenPending() {
 
 std::vector<GameObject*> Scene::objects() const {
     std::vector<GameObject*> out;
-    out.reserve(_objects.size());
+    out.reserve(_objectCount);
     for (auto& o : _objects)
-        if (!o->_destroyed) out.push_back(o.get());
+        if (o && !o->_destroyed) out.push_back(o.get());
     return out;
 }
 
 GameObject* Scene::Find(const std::string& name) const {
     for (auto& o : _objects)
-        if (!o->_destroyed && o->name == name && o->activeInHierarchy()) return o.get();
+        if (o && !o->_destroyed && o->name == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
@@ -92,30 +137,66 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
     _systems.push_back({type, std::move(system)});
 }
 
-template <class Wants, class Fn>
-void Scene::DispatchIf(Wants&& wants, Fn&& fn) {
+template <class Fn>
+void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     // Components added during the pass wait for their Start.
-    const size_t count = _components.size();
+    std::vector<Component*>& items = _lists[list];
+    const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = items[i];
+        if (!c || !c->_started || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        if (!(c->_idle & idleBit)) fn(c);
+        // Found not to override the step: it leaves the list (unless it left this scene meanwhile).
+        if ((c->_idle & idleBit) && items[i] == c) {
+            items[i] = nullptr;
+            c->_slots[list] = -1;
+            ++_holes[list];
+        }
+    }
+}
+
+template <class Wants, class Fn>
+void Scene::DispatchTimed(Wants&& wants, Fn&& fn) {
+    // In creation order, as far as the components that were there when the pass began; one that starts
+    // its first routine during the pass is reached if it comes later in that order.
+    const uint64_t limit = _nextOrder;
+    uint64_t version = _timedVersion;
+    uint64_t last = 0;
+    for (size_t i = 0;; ++i) {
+        if (version != _timedVersion) {
+            version = _timedVersion;
+            i = static_cast<size_t>(std::upper_bound(_timed.begin(), _timed.end(), last,
+                                                     [](uint64_t order, const Timed& t) { return order < t.order; }) -
+                                    _timed.begin());
+        }
+        if (i >= _timed.size() || _timed[i].order >= limit) break;
+        last = _timed[i].order;
+        Component* c = _timed[i].component;
         if (!c || !c->_started || c->_destroyed || !wants(c) || !c->isActiveAndEnabled()) continue;
         fn(c);
     }
 }
 
 void Scene::RunStart() {
-    const size_t count = _components.size();
+    // Components added during the pass wait for the next frame; ones not yet able to start stay listed.
+    const size_t count = _pendingStart.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (!c || c->_started || !c->_awoken || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        Component* c = _pendingStart[i];
+        if (c->_started || c->_destroyed || &c->scene() != this) continue;
+        if (!c->_awoken || !c->isActiveAndEnabled()) {
+            _pendingStart[kept++] = c;
+            continue;
+        }
         c->_started = true;
         Guarded(c, "Start", [&] { c->Start(); });
     }
+    _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(kept),
+                        _pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::RunFixedUpdate() {
-    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleFixed); },
-               [](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    Dispatch(kFixed, Component::kIdleFixed, [](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
 }
 
 void Scene::RunFixedSystems(FixedPhase phase) {
@@ -140,22 +221,19 @@ void Scene::RunBeforeUpdate() {
 }
 
 void Scene::RunUpdate() {
-    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleUpdate); },
-               [](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
-    DispatchIf([](Component* c) { return !c->_invokes.empty(); },
-               [](Component* c) { Guarded(c, "Invoke", [&] { c->RunDueInvokes(); }); });
-    DispatchIf([](Component* c) { return !c->_routines.empty(); },
-               [](Component* c) { Guarded(c, "Routine", [&] { c->ResumeRoutines(); }); });
+    Dispatch(kUpdate, Component::kIdleUpdate, [](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
+    DispatchTimed([](Component* c) { return !c->_invokes.empty(); },
+                  [](Component* c) { Guarded(c, "Invoke", [&] { c->RunDueInvokes(); }); });
+    DispatchTimed([](Component* c) { return !c->_routines.empty(); },
+                  [](Component* c) { Guarded(c, "Routine", [&] { c->ResumeRoutines(); }); });
 }
 
 void Scene::RunLateUpdate() {
-    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleLate); },
-               [](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    Dispatch(kLate, Component::kIdleLate, [](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
 }
 
 void Scene::RunOnGUI() {
-    DispatchIf([](Component* c) { return !(c->_idle & Component::kIdleGui); },
-               [](Component* c) { Guarded(c, "OnGUI", [&] { c->OnGUI(); }); });
+    Dispatch(kGui, Component::kIdleGui, [](Component* c) { Guarded(c, "OnGUI", [&] { c->OnGUI(); }); });
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
@@ -194,15 +272,17 @@ void Scene::MarkDestroyed(GameObject* object) {
     }
     object->_destroyed = true;
     object->MarkRemoved();
-    _removals = true;
+    _deadObjects.push_back(object);
     for (Transform* child : object->transform().children()) MarkDestroyed(&child->gameObject());
 }
 
 void Scene::EndOfFrame() {
     const double now = Time::timeAsDouble() + 1e-9;
-    for (auto& t : _timedDestroy)
-        if (t.object && t.at <= now) _pendingDestroy.push_back(t.object.get());
-    std::erase_if(_timedDestroy, [&](const TimedDestroy& t) { return !t.object || t.at <= now; });
+    if (!_timedDestroy.empty()) {
+        for (auto& t : _timedDestroy)
+            if (t.object && t.at <= now) _pendingDestroy.push_back(t.object.get());
+        std::erase_if(_timedDestroy, [&](const TimedDestroy& t) { return !t.object || t.at <= now; });
+    }
     RemoveDestroyed();
 }
 
@@ -223,28 +303,72 @@ void Scene::RemoveDestroyed() {
             c->StopAllRoutines();
             c->CancelInvoke();
             c->MarkRemoved();
-            _removals = true;
+            _deadComponents.push_back(c);
         }
         auto objects = std::move(_pendingDestroy);
         _pendingDestroy.clear();
         for (GameObject* o : objects) MarkDestroyed(o);
     }
+    if (_deadObjects.empty() && _deadComponents.empty()) return;
 
-    if (!_removals) return;
-    _removals = false;
-    // Drop dead components from the dispatch list, then free dead objects and components.
-    std::erase_if(_components, [](Component* c) { return c->_destroyed; });
-    std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
-    for (auto& o : _objects) {
-        if (o->_destroyed) {
-            o->transform().DetachFromParent();
-            // Orphan live children never happen: a destroyed parent takes its subtree.
-            continue;
-        }
-        auto& comps = o->_components;
-        std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    // The work is in the number of the dead, not of everything in the scene.
+    bool unstarted = false;
+    for (GameObject* o : _deadObjects)
+        for (auto& c : o->_components)
+            if (c.get() != o->_transform) {
+                unstarted = unstarted || !c->_started;
+                Unlist(c.get());
+            }
+    for (Component* c : _deadComponents) {
+        unstarted = unstarted || !c->_started;
+        Unlist(c);
     }
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    if (unstarted) std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+    if (!_pendingAwake.empty()) std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+
+    // Freed in creation order: components removed on their own, then whole objects.
+    const auto byCreation = [](const GameObject* a, const GameObject* b) { return a->_slot < b->_slot; };
+    auto deadComponents = std::move(_deadComponents);
+    _deadComponents.clear();
+    std::stable_sort(deadComponents.begin(), deadComponents.end(), [&](const Component* a, const Component* b) {
+        return byCreation(a->_gameObject, b->_gameObject);
+    });
+    for (Component* c : deadComponents) {
+        GameObject* o = c->_gameObject;
+        if (o->_destroyed) continue;  // goes with its object
+        std::erase_if(o->_components, [&](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+    }
+    auto deadObjects = std::move(_deadObjects);
+    _deadObjects.clear();
+    std::sort(deadObjects.begin(), deadObjects.end(), byCreation);
+    // Orphan live children never happen: a destroyed parent takes its subtree.
+    for (GameObject* o : deadObjects) o->transform().DetachFromParent();
+    for (GameObject* o : deadObjects) {
+        _objects[o->_slot].reset();
+        ++_objectHoles;
+        --_objectCount;
+    }
+    Compact();
+}
+
+void Scene::Compact() {
+    const auto crowded = [](size_t holes, size_t size) { return holes > 32 && holes * 4 > size; };
+    for (int l = 0; l < kListCount; ++l) {
+        if (!crowded(_holes[l], _lists[l].size())) continue;
+        std::erase(_lists[l], nullptr);
+        for (size_t i = 0; i < _lists[l].size(); ++i) _lists[l][i]->_slots[l] = static_cast<int32_t>(i);
+        _holes[l] = 0;
+    }
+    if (crowded(_timedHoles, _timed.size())) {
+        std::erase_if(_timed, [](const Timed& t) { return t.component == nullptr; });
+        _timedHoles = 0;
+        ++_timedVersion;
+    }
+    if (crowded(_objectHoles, _objects.size())) {
+        std::erase(_objects, nullptr);
+        for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
+        _objectHoles = 0;
+    }
 }
 
 void Scene::TransferTo(GameObject* root, Scene& target) {
@@ -255,15 +379,19 @@ void Scene::TransferTo(GameObject* root, Scene& target) {
         return true;
     });
     for (GameObject* g : tree) {
-        auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& o) { return o.get() == g; });
-        if (it == _objects.end()) continue;
-        target._objects.push_back(std::move(*it));
-        _objects.erase(it);
+        if (g->_slot >= _objects.size() || _objects[g->_slot].get() != g) continue;
+        std::unique_ptr<GameObject> owned = std::move(_objects[g->_slot]);
+        ++_objectHoles;
+        --_objectCount;
+        g->_slot = target._objects.size();
+        target._objects.push_back(std::move(owned));
+        ++target._objectCount;
         g->_scene = &target;
         for (auto& c : g->_components) {
-            if (c.get() == &g->transform()) continue;
-            _components.erase(std::remove(_components.begin(), _components.end(), c.get()), _components.end());
-            target._components.push_back(c.get());
+            if (c.get() == g->_transform) continue;
+            Unlist(c.get());
+            std::erase(_pendingStart, c.get());
+            target.Enlist(c.get());
         }
     }
 }

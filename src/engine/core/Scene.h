@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -46,20 +47,20 @@ public:
     GameObject* Find(const std::string& name) const;
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : _components)
+        for (Component* c : _lists[kAll])
             if (auto* t = ComponentCast<T>(c); t && c->alive() && c->gameObject().activeInHierarchy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : _components)
+        for (Component* c : _lists[kAll])
             if (auto* t = ComponentCast<T>(c); t && c->alive() && c->gameObject().activeInHierarchy()) out.push_back(t);
         return out;
     }
     // Every live object, in creation order.
     std::vector<GameObject*> objects() const;
-    size_t objectCount() const { return _objects.size(); }
+    size_t objectCount() const { return _objectCount; }
 
     // A per-scene system, made on first use.
     template <class T>
@@ -98,6 +99,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<SceneSystem> system;
@@ -106,27 +108,53 @@ private:
         Ref<GameObject> object;
         double at;
     };
+    struct Timed {
+        uint64_t order;
+        Component* component;  // null once removed
+    };
+    // The dispatch lists, each in creation order, Transforms left out (they have no callbacks). A
+    // component leaves a step's list once it is found not to override that step; a removed one leaves
+    // a hole, and a list closes its holes when they make up a quarter of it.
+    enum List { kAll, kFixed, kUpdate, kLate, kGui, kListCount };
 
     void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
     void Register(Component* component);
+    // Puts a component of this scene on the lists of the steps it may listen to.
+    void Enlist(Component* component);
+    void Unlist(Component* component);
+    // A component that started a routine or a repeated call joins the per-frame pass that resumes them.
+    void EnlistTimed(Component* component);
     void Awaken(Component* component);
     void AwakenPending();
     void MarkDestroyed(GameObject* object);
     void RemoveDestroyed();
+    void Compact();
+    template <class Fn>
+    void Dispatch(List list, uint8_t idleBit, Fn&& fn);
     template <class Wants, class Fn>
-    void DispatchIf(Wants&& wants, Fn&& fn);
+    void DispatchTimed(Wants&& wants, Fn&& fn);
 
     std::string _name;
-    std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _components;  // creation order, Transforms left out (they have no callbacks)
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null where one was removed
+    size_t _objectCount = 0;
+    size_t _objectHoles = 0;
+    std::vector<Component*> _lists[kListCount];
+    size_t _holes[kListCount] = {};
+    std::vector<Timed> _timed;  // by order: the components that ever had a routine or a repeated call
+    size_t _timedHoles = 0;
+    uint64_t _timedVersion = 0;  // changes when an entry moves
+    uint64_t _nextOrder = 1;     // creation order of the next component
+    std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingAwake;
     std::vector<GameObject*> _pendingDestroy;
     std::vector<Component*> _pendingComponentDestroy;
     std::vector<TimedDestroy> _timedDestroy;
+    // Removed during this frame's removals, freed at their end.
+    std::vector<GameObject*> _deadObjects;
+    std::vector<Component*> _deadComponents;  // removed on their own, their object staying
     std::vector<SystemEntry> _systems;
     int _buildDepth = 0;
     bool _tearingDown = false;
-    bool _removals = false;  // something was marked removed since the last compaction
 };
 
 }  // namespace engine
