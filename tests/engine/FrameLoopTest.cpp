@@ -296,6 +296,92 @@ TEST_F(FrameLoopTest, InstantiateRunsAwakeAfterTheTemplateIsBuiltAndSceneLoadIsD
     EXPECT_NE(h.Find("other"), nullptr);
 }
 
+// Each step calls its listeners in creation order, whatever order they became able to hear in: a
+// component enabled late starts in its place, a routine started late resumes in its place, and one
+// enabled by an earlier component's Start still starts in the same frame.
+TEST_F(FrameLoopTest, StepsKeepCreationOrderWhateverOrderComponentsJoinedIn) {
+    class Enabler : public Component {
+    public:
+        Component* target = nullptr;
+        void Start() override {
+            g_calls.push_back("e.Start");
+            target->SetEnabled(true);
+        }
+    };
+    class Resumer : public Component {
+    public:
+        std::string tag;
+        Routine Say() {
+            for (;;) {
+                co_await NextFrame{};
+                g_calls.push_back(tag + ".Resume");
+            }
+        }
+    };
+    Recorder* late = nullptr;
+    Recorder* enabled = nullptr;
+    Resumer* first = nullptr;
+    Resumer* second = nullptr;
+    h.Build([&](Scene& s) {
+        late = s.CreateGameObject("a")->AddComponent<Recorder>();
+        late->tag = "a";
+        late->SetEnabled(false);
+        auto* enabler = s.CreateGameObject("e")->AddComponent<Enabler>();
+        enabled = s.CreateGameObject("b")->AddComponent<Recorder>();
+        enabled->tag = "b";
+        enabled->SetEnabled(false);
+        enabler->target = enabled;
+        auto* c = s.CreateGameObject("c")->AddComponent<Recorder>();
+        c->tag = "c";
+        first = s.CreateGameObject("r1")->AddComponent<Resumer>();
+        first->tag = "r1";
+        second = s.CreateGameObject("r2")->AddComponent<Resumer>();
+        second->tag = "r2";
+    });
+    late->SetEnabled(true);
+    g_calls.clear();
+    h.Step();
+    const std::vector<std::string> starts(g_calls.begin(), g_calls.begin() + 4);
+    EXPECT_EQ(starts, (std::vector<std::string>{"a.Start", "e.Start", "b.Start", "c.Start"}));
+    second->StartRoutine(second->Say());
+    first->StartRoutine(first->Say());
+    g_calls.clear();
+    h.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update",
+                                                 "r1.Resume", "r2.Resume", "a.Late", "b.Late", "c.Late", "a.GUI",
+                                                 "b.GUI", "c.GUI"}));
+}
+
+// Removing most of a crowd leaves the rest hearing in order, and nothing of the removed.
+TEST_F(FrameLoopTest, TheSurvivorsOfManyRemovalsKeepTheirOrder) {
+    std::vector<Recorder*> all;
+    h.Build([&](Scene& s) {
+        for (int i = 0; i < 300; ++i) {
+            auto* r = s.CreateGameObject("r" + std::to_string(i))->AddComponent<Recorder>();
+            r->tag = std::to_string(i);
+            all.push_back(r);
+        }
+    });
+    h.Step();
+    std::vector<Ref<Recorder>> refs(all.begin(), all.end());
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (refs[i] && i % 4 != 0 && (i + static_cast<size_t>(round)) % 2 == 0) Destroy(&all[i]->gameObject());
+        h.Step();
+    }
+    g_calls.clear();
+    h.Step();
+    std::vector<std::string> updates, expected;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(".Update")) updates.push_back(call);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (refs[i]) expected.push_back(std::to_string(i) + ".Update");
+    EXPECT_EQ(updates, expected);
+    EXPECT_EQ(expected.size(), 75u);
+    EXPECT_EQ(h.scene().objectCount(), 75u);
+    EXPECT_EQ(h.scene().FindObjectsOfType<Recorder>().size(), 75u);
+}
+
 TEST_F(FrameLoopTest, DontDestroyOnLoadKeepsAnObjectAcrossLoads) {
     GameObject* keeper = nullptr;
     SceneManager::Register("Other", [](Scene&) {});

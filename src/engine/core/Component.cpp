@@ -25,6 +25,7 @@ void Component::UpdateActivation() {
     const bool now = isActiveAndEnabled();
     if (now == _activeState) return;
     _activeState = now;
+    if (now && !_started) scene().QueueStart(this);
     if (now)
         OnEnable();
     else

@@ -98,7 +98,7 @@ private:
     int _typeId = -1;                          // the concrete class (see ComponentType.h); -1 until added to an object
     uint64_t _order = 0;                       // creation order in its scene
     int32_t _slots[5] = {-1, -1, -1, -1, -1};  // where it stands in its scene's dispatch lists
-    bool _timed = false;                       // on its scene's list of components with routines or repeated calls
+    bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
     uint8_t _idle = 0;                         // the per-step callbacks found not overridden
     bool _enabled = true;
     bool _awoken = false;

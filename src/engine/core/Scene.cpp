@@ -64,7 +64,7 @@ void Scene::Enlist(Component* c) {
         c->_slots[l] = static_cast<int32_t>(_lists[l].size());
         _lists[l].push_back(c);
     }
-    if (!c->_started) _pendingStart.push_back(c);
+    if (!c->_started && c->_activeState) QueueStart(c);
     if (!c->_routines.empty() || !c->_invokes.empty()) EnlistTimed(c);
 }
 
@@ -77,23 +77,20 @@ void Scene::Unlist(Component* c) {
         ++_holes[l];
     }
     if (c->_timed) {
-        const auto at = std::lower_bound(_timed.begin(), _timed.end(), c->_order,
-                                         [](const Timed& t, uint64_t order) { return t.order < order; });
-        if (at != _timed.end() && at->component == c) {
-            at->component = nullptr;
-            ++_timedHoles;
-        }
+        _timed.Remove(c->_order);
         c->_timed = false;
     }
+    _pendingStart.Remove(c->_order);
 }
 
 void Scene::EnlistTimed(Component* c) {
     if (c->_timed || c->_destroyed) return;
     c->_timed = true;
-    const auto at = std::lower_bound(_timed.begin(), _timed.end(), c->_order,
-                                     [](const Timed& t, uint64_t order) { return t.order < order; });
-    _timed.insert(at, Timed{c->_order, c});
-    ++_timedVersion;
+    _timed.Insert(c->_order, c);
+}
+
+void Scene::QueueStart(Component* c) {
+    if (!c->_started && !c->_destroyed && &c->scene() == this) _pendingStart.Insert(c->_order, c);
 }
 
 void Scene::Awaken(Component* c) {
@@ -137,6 +134,10 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
     _systems.push_back({type, std::move(system)});
 }
 
+// Started, not removed, enabled and on an active object (the state OnEnable and OnDisable last reported,
+// kept up to date by every change, so that the pass need not visit each object).
+bool Scene::Dispatchable(const Component* c) { return c->_started && !c->_destroyed && c->_activeState; }
+
 template <class Fn>
 void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     // Components added during the pass wait for their Start.
@@ -144,7 +145,7 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = items[i];
-        if (!c || !c->_started || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        if (!c || !Dispatchable(c)) continue;
         if (!(c->_idle & idleBit)) fn(c);
         // Found not to override the step: it leaves the list (unless it left this scene meanwhile).
         if ((c->_idle & idleBit) && items[i] == c) {
@@ -157,42 +158,22 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
 
 template <class Wants, class Fn>
 void Scene::DispatchTimed(Wants&& wants, Fn&& fn) {
-    // In creation order, as far as the components that were there when the pass began; one that starts
-    // its first routine during the pass is reached if it comes later in that order.
-    const uint64_t limit = _nextOrder;
-    uint64_t version = _timedVersion;
-    uint64_t last = 0;
-    for (size_t i = 0;; ++i) {
-        if (version != _timedVersion) {
-            version = _timedVersion;
-            i = static_cast<size_t>(std::upper_bound(_timed.begin(), _timed.end(), last,
-                                                     [](uint64_t order, const Timed& t) { return order < t.order; }) -
-                                    _timed.begin());
-        }
-        if (i >= _timed.size() || _timed[i].order >= limit) break;
-        last = _timed[i].order;
-        Component* c = _timed[i].component;
-        if (!c || !c->_started || c->_destroyed || !wants(c) || !c->isActiveAndEnabled()) continue;
-        fn(c);
-    }
+    // As far as the components that were there when the pass began.
+    _timed.ForEach(_nextOrder, [&](Component* c) {
+        if (Dispatchable(c) && wants(c)) fn(c);
+        return false;
+    });
 }
 
 void Scene::RunStart() {
-    // Components added during the pass wait for the next frame; ones not yet able to start stay listed.
-    const size_t count = _pendingStart.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _pendingStart[i];
-        if (c->_started || c->_destroyed || &c->scene() != this) continue;
-        if (!c->_awoken || !c->isActiveAndEnabled()) {
-            _pendingStart[kept++] = c;
-            continue;
-        }
+    // Components added during the pass wait for the next frame; one that cannot start yet joins again
+    // when it becomes able to.
+    _pendingStart.ForEach(_nextOrder, [&](Component* c) {
+        if (c->_started || c->_destroyed || !c->_awoken || !c->isActiveAndEnabled()) return true;
         c->_started = true;
         Guarded(c, "Start", [&] { c->Start(); });
-    }
-    _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(kept),
-                        _pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
+        return true;
+    });
 }
 
 void Scene::RunFixedUpdate() {
@@ -312,18 +293,10 @@ void Scene::RemoveDestroyed() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
 
     // The work is in the number of the dead, not of everything in the scene.
-    bool unstarted = false;
     for (GameObject* o : _deadObjects)
         for (auto& c : o->_components)
-            if (c.get() != o->_transform) {
-                unstarted = unstarted || !c->_started;
-                Unlist(c.get());
-            }
-    for (Component* c : _deadComponents) {
-        unstarted = unstarted || !c->_started;
-        Unlist(c);
-    }
-    if (unstarted) std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+            if (c.get() != o->_transform) Unlist(c.get());
+    for (Component* c : _deadComponents) Unlist(c);
     if (!_pendingAwake.empty()) std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
 
     // Freed in creation order: components removed on their own, then whole objects.
@@ -359,11 +332,8 @@ void Scene::Compact() {
         for (size_t i = 0; i < _lists[l].size(); ++i) _lists[l][i]->_slots[l] = static_cast<int32_t>(i);
         _holes[l] = 0;
     }
-    if (crowded(_timedHoles, _timed.size())) {
-        std::erase_if(_timed, [](const Timed& t) { return t.component == nullptr; });
-        _timedHoles = 0;
-        ++_timedVersion;
-    }
+    _timed.Compact();
+    _pendingStart.Compact();
     if (crowded(_objectHoles, _objects.size())) {
         std::erase(_objects, nullptr);
         for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
@@ -390,7 +360,6 @@ void Scene::TransferTo(GameObject* root, Scene& target) {
         for (auto& c : g->_components) {
             if (c.get() == g->_transform) continue;
             Unlist(c.get());
-            std::erase(_pendingStart, c.get());
             target.Enlist(c.get());
         }
     }

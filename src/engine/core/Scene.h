@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedQueue.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -108,10 +109,6 @@ private:
         Ref<GameObject> object;
         double at;
     };
-    struct Timed {
-        uint64_t order;
-        Component* component;  // null once removed
-    };
     // The dispatch lists, each in creation order, Transforms left out (they have no callbacks). A
     // component leaves a step's list once it is found not to override that step; a removed one leaves
     // a hole, and a list closes its holes when they make up a quarter of it.
@@ -124,6 +121,8 @@ private:
     void Unlist(Component* component);
     // A component that started a routine or a repeated call joins the per-frame pass that resumes them.
     void EnlistTimed(Component* component);
+    // A component that became able to start waits for the next start pass.
+    void QueueStart(Component* component);
     void Awaken(Component* component);
     void AwakenPending();
     void MarkDestroyed(GameObject* object);
@@ -133,6 +132,7 @@ private:
     void Dispatch(List list, uint8_t idleBit, Fn&& fn);
     template <class Wants, class Fn>
     void DispatchTimed(Wants&& wants, Fn&& fn);
+    static bool Dispatchable(const Component* c);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null where one was removed
@@ -140,11 +140,9 @@ private:
     size_t _objectHoles = 0;
     std::vector<Component*> _lists[kListCount];
     size_t _holes[kListCount] = {};
-    std::vector<Timed> _timed;  // by order: the components that ever had a routine or a repeated call
-    size_t _timedHoles = 0;
-    uint64_t _timedVersion = 0;  // changes when an entry moves
+    OrderedQueue _timed;         // the components that have had a routine or a repeated call
+    OrderedQueue _pendingStart;  // awake, active and enabled, not yet started
     uint64_t _nextOrder = 1;     // creation order of the next component
-    std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingAwake;
     std::vector<GameObject*> _pendingDestroy;
     std::vector<Component*> _pendingComponentDestroy;
