@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/UprightPrism.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -77,6 +78,9 @@ private:
     Pose _pose;                                  // as last synced into the world
     uint64_t _poseClock = 0;                     // Transform::changeClock() when _pose was read
     vec3 _poseCenter{0.0f};
+    // The trigger pass's quick shape of a convex hull, read from the Bullet shape the world holds.
+    UprightPrism _prism;
+    bool _prismRead = false;
 };
 
 }  // namespace engine

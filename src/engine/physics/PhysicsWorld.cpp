@@ -110,6 +110,7 @@ void PhysicsWorld::Add(Collider& c) {
     c._poseClock = Transform::changeClock();
     c._poseCenter = c.center;
     c.RefreshShape(c._pose.scale);
+    c._prismRead = false;
     c._object->setCollisionShape(c.bulletShape());
     c._object->setWorldTransform(
         btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
@@ -160,7 +161,10 @@ void PhysicsWorld::Sync(Collider& c) {
         c._poseCenter = c.center;
     }
     const bool reshaped = c.RefreshShape(c._pose.scale);
-    if (reshaped) c._object->setCollisionShape(c.bulletShape());
+    if (reshaped) {
+        c._object->setCollisionShape(c.bulletShape());
+        c._prismRead = false;
+    }
     if (moved || reshaped) {
         c._object->setWorldTransform(
             btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
@@ -254,6 +258,12 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
                                                    const_cast<btCollisionObject*>(o), query);
                     continue;
                 }
+                const UprightPrism::Verdict quick = Quick(*trigger, *other);
+                if (quick == UprightPrism::Verdict::Apart) continue;
+                if (quick == UprightPrism::Verdict::Touching) {
+                    touching.push_back(other);
+                    continue;
+                }
                 const auto* a = static_cast<const btConvexShape*>(selfShape);
                 const auto* b = static_cast<const btConvexShape*>(o->getCollisionShape());
                 btGjkEpaSolver2::sResults result;
@@ -278,6 +288,31 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
     pairs.erase(std::unique(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
                 pairs.end());
     return pairs;
+}
+
+UprightPrism::Verdict PhysicsWorld::Quick(Collider& x, Collider& y) {
+    const btCollisionShape* xs = x._object->getCollisionShape();
+    const btCollisionShape* ys = y._object->getCollisionShape();
+    const bool xHull = xs->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE;
+    const bool yHull = ys->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE;
+    if (xHull == yHull) return UprightPrism::Verdict::Unsure;
+    Collider& h = xHull ? x : y;
+    Collider& c = xHull ? y : x;
+    const btCollisionShape* capsuleShape = xHull ? ys : xs;
+    if (capsuleShape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return UprightPrism::Verdict::Unsure;
+    const auto& hull = static_cast<const btConvexHullShape&>(*(xHull ? xs : ys));
+    const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleShape);
+    if (capsule.getUpAxis() != 1) return UprightPrism::Verdict::Unsure;
+    if (!h._prismRead) {
+        h._prism = UprightPrism::Of(hull);
+        h._prismRead = true;
+    }
+    // The capsule's core segment in the hull's frame; the margins are the reach GJK allows.
+    const vec3 half = c._pose.rotation * vec3(0.0f, capsule.getHalfHeight(), 0.0f);
+    const quat toHull = glm::conjugate(h._pose.rotation);
+    const vec3 a = toHull * (c._pose.origin - half - h._pose.origin);
+    const vec3 b = toHull * (c._pose.origin + half - h._pose.origin);
+    return h._prism.Test(a, b, hull.getMargin() + capsule.getMargin());
 }
 
 void PhysicsWorld::AfterFixedUpdate(Scene&) {

@@ -68,6 +68,8 @@ private:
     void Sync(Collider& collider);
     bool Accepts(const Collider& collider, int layerMask, QueryTriggers triggers) const;
     std::vector<Pair> OverlappingPairs();
+    // A convex hull against a capsule, settled without GJK when the hull's prism can tell.
+    UprightPrism::Verdict Quick(Collider& x, Collider& y);
     void Send(Event event, Collider& a, Collider& b);
     static void Deliver(Event event, GameObject& to, Collider& other);
 
