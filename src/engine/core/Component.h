@@ -69,14 +69,16 @@ public:
     virtual void OnGUI() { _idle |= kIdleGui; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // Trigger events, the same: most components hear none of them.
+    virtual void OnTriggerEnter(Collider&) { _idle |= kIdleEnter; }
+    virtual void OnTriggerStay(Collider&) { _idle |= kIdleStay; }
+    virtual void OnTriggerExit(Collider&) { _idle |= kIdleExit; }
 
 private:
     friend class GameObject;
     friend class Scene;
     friend class FrameLoop;
+    friend class PhysicsWorld;
 
     struct Repeating {
         std::string name;
@@ -89,7 +91,8 @@ private:
     void ResumeRoutines();
     void UpdateActivation();  // sends OnEnable/OnDisable when the effective state changes
 
-    static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4, kIdleGui = 8;
+    static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4, kIdleGui = 8, kIdleEnter = 16,
+                             kIdleStay = 32, kIdleExit = 64;
 
     template <class T, class C>
     friend T* ComponentCast(C* c);
@@ -99,7 +102,7 @@ private:
     uint64_t _order = 0;                       // creation order in its scene
     int32_t _slots[5] = {-1, -1, -1, -1, -1};  // where it stands in its scene's dispatch lists
     bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
-    uint8_t _idle = 0;                         // the per-step callbacks found not overridden
+    uint8_t _idle = 0;                         // the callbacks found not overridden
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

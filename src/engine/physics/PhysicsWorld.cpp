@@ -144,11 +144,10 @@ void PhysicsWorld::ColliderDestroyed(Collider& c, bool tearingDown) {
     // object takes its Transform first).
     const bool ownSideStays = c.transform().alive();
     for (const Pair& p : ended) {
-        Collider* other = p.idA == c.id() ? p.b.get() : p.a.get();
-        if (!other) continue;
-        Ref<Collider> otherRef(other);
+        Collider* other = p.idA == c.id() ? p.b : p.a;
+        if (!other->alive()) continue;
         Deliver(Event::Exit, other->gameObject(), c);
-        if (ownSideStays && otherRef) Deliver(Event::Exit, c.gameObject(), *other);
+        if (ownSideStays && other->alive()) Deliver(Event::Exit, c.gameObject(), *other);
     }
 }
 
@@ -232,10 +231,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const vec3& center, float rad
     return found;
 }
 
-std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
-    std::vector<Pair> pairs;
-    std::vector<Collider*> touching;
-    std::vector<Collider*> candidates;
+void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
+    pairs.clear();
+    std::vector<Collider*>& touching = _touching;
+    std::vector<Collider*>& candidates = _candidates;
     for (Collider* trigger : _colliders) {
         if (!trigger->isTrigger) continue;
         touching.clear();
@@ -280,14 +279,13 @@ std::vector<PhysicsWorld::Pair> PhysicsWorld::OverlappingPairs() {
         for (Collider* other : touching) {
             Collider* a = trigger->id() < other->id() ? trigger : other;
             Collider* b = a == trigger ? other : trigger;
-            pairs.push_back(Pair{Ref<Collider>(a), Ref<Collider>(b), a->id(), b->id()});
+            pairs.push_back(Pair{a, b, a->id(), b->id()});
         }
     }
     const auto key = [](const Pair& p) { return std::pair(p.idA, p.idB); };
     std::sort(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) { return key(x) < key(y); });
     pairs.erase(std::unique(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
                 pairs.end());
-    return pairs;
 }
 
 UprightPrism::Verdict PhysicsWorld::Quick(Collider& x, Collider& y) {
@@ -320,19 +318,23 @@ void PhysicsWorld::AfterFixedUpdate(Scene&) {
     SyncTransforms();
     _bullet->broadphase.m_sets[0].optimizeIncremental(1);
 
-    const std::vector<Pair> now = OverlappingPairs();
-    const std::vector<Pair> before = std::move(_pairs);
+    std::vector<Pair>& now = _now;
+    OverlappingPairs(now);
+    // The last pass's pairs against this pass's, both by ids.
+    std::vector<Pair>& before = _before;
+    before.swap(_pairs);
     _pairs.clear();
     std::vector<Pair> kept;
     kept.reserve(now.size());
     // Handlers may disable colliders as we go: a pair is only told while both are still in the world.
-    const auto inWorld = [this](const Pair& p) { return p.a && p.b && p.a->_world == this && p.b->_world == this; };
+    const auto alive = [](const Pair& p) { return p.a->alive() && p.b->alive(); };
+    const auto inWorld = [&](const Pair& p) { return alive(p) && p.a->_world == this && p.b->_world == this; };
     const auto key = [](const Pair& p) { return std::pair(p.idA, p.idB); };
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && key(before[i]) < key(now[j]))) {
             const Pair& p = before[i++];
-            if (p.a && p.b) Send(Event::Exit, *p.a, *p.b);
+            if (alive(p)) Send(Event::Exit, *p.a, *p.b);
         } else if (i == before.size() || key(now[j]) < key(before[i])) {
             const Pair& p = now[j++];
             if (!inWorld(p)) continue;
@@ -351,21 +353,33 @@ void PhysicsWorld::AfterFixedUpdate(Scene&) {
 void PhysicsWorld::Send(Event event, Collider& a, Collider& b) {
     Collider& first = b.isTrigger && !a.isTrigger ? b : a;
     Collider& second = &first == &a ? b : a;
-    Ref<Collider> firstRef(&first), secondRef(&second);
     Deliver(event, first.gameObject(), second);
-    if (firstRef && secondRef) Deliver(event, second.gameObject(), first);
+    if (first.alive() && second.alive()) Deliver(event, second.gameObject(), first);
 }
 
 void PhysicsWorld::Deliver(Event event, GameObject& to, Collider& other) {
-    // Handlers may add components or disable others: hold the listeners as they were.
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : to.components())
-        if (c->alive() && c.get() != &to.transform()) listeners.emplace_back(c.get());
-    const Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& listener : listeners) {
-        Component* c = listener.get();
-        if (!otherRef) return;
-        if (!c || !c->isActiveAndEnabled()) continue;
+    // Handlers may add components or disable others: hold the listeners as they were. Only the frame's end
+    // frees what handlers destroy, so the pointers stay good; a component that does not override the event
+    // is passed over once it has shown so.
+    const uint8_t idle = event == Event::Enter  ? Component::kIdleEnter
+                         : event == Event::Stay ? Component::kIdleStay
+                                                : Component::kIdleExit;
+    constexpr size_t kHeld = 16;
+    Component* held[kHeld];
+    std::vector<Component*> more;
+    size_t count = 0;
+    for (const auto& c : to.components()) {
+        if (!c->alive() || c.get() == &to.transform() || (c->_idle & idle)) continue;
+        if (count < kHeld)
+            held[count] = c.get();
+        else
+            more.push_back(c.get());
+        ++count;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = k < kHeld ? held[k] : more[k - kHeld];
+        if (!other.alive()) return;
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
         try {
             switch (event) {
                 case Event::Enter:

@@ -56,8 +56,10 @@ public:
 private:
     friend class Collider;
     struct Bullet;
+    // A destroyed collider's pairs go as it is destroyed, before it is freed.
     struct Pair {
-        Ref<Collider> a, b;  // a is the older collider
+        Collider* a;  // the older collider
+        Collider* b;
         uint64_t idA, idB;
     };
     enum class Event { Enter, Stay, Exit };
@@ -67,7 +69,7 @@ private:
     void ColliderDestroyed(Collider& collider, bool tearingDown);
     void Sync(Collider& collider);
     bool Accepts(const Collider& collider, int layerMask, QueryTriggers triggers) const;
-    std::vector<Pair> OverlappingPairs();
+    void OverlappingPairs(std::vector<Pair>& pairs);
     // A convex hull against a capsule, settled without GJK when the hull's prism can tell.
     UprightPrism::Verdict Quick(Collider& x, Collider& y);
     void Send(Event event, Collider& a, Collider& b);
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<Bullet> _bullet;
     std::vector<Collider*> _colliders;  // in the world, by id
     std::vector<Pair> _pairs;           // overlapping at the last pass, by ids
+    // Scratch of the trigger pass, kept to spare allocations.
+    std::vector<Pair> _now, _before;
+    std::vector<Collider*> _touching, _candidates;
     bool _tearingDown = false;
 };
 
