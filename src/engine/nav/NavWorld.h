@@ -23,8 +23,9 @@ class NavAgent;
 // Agents keep the order in which they joined, so the same inputs give the same walk.
 class NavWorld : public SceneSystem {
 public:
-    // Agent slots of a new crowd; a full crowd doubles.
-    static constexpr int kInitialCapacity = 2048;
+    // Agent slots of a new crowd; a full crowd doubles. The crowd walks every slot each step, so a match
+    // (never near a hundred pieces) should not carry thousands of empty ones.
+    static constexpr int kInitialCapacity = 256;
 
     explicit NavWorld(Scene&);
     ~NavWorld() override;
