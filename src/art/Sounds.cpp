@@ -1,6 +1,7 @@
 #include "art/Sounds.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -35,6 +36,13 @@ std::vector<float> Render(const std::vector<Note>& notes, float seconds) {
 
 float Semitone(float base, int steps) { return base * std::pow(2.0f, static_cast<float>(steps) / 12.0f); }
 
+// Synthesized when first played aloud.
+std::shared_ptr<engine::AudioClip> Tune(std::string name, std::vector<Note> notes, float seconds) {
+    const auto frames = static_cast<int64_t>(static_cast<size_t>(seconds * kRate));
+    return engine::AudioClip::Deferred(std::move(name), kRate, 1, frames,
+                                       [notes = std::move(notes), seconds] { return Render(notes, seconds); });
+}
+
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> Punch() {
@@ -55,20 +63,20 @@ std::shared_ptr<engine::AudioClip> Win() {
     const int steps[] = {0, 4, 7, 12};
     for (int k = 0; k < 4; ++k) notes.push_back({0.12f * k, 0.5f, Semitone(523.25f, steps[k]), 0.3f});
     notes.push_back({0.5f, 1.0f, Semitone(523.25f, 12), 0.25f});
-    return engine::AudioClip::Create("win", kRate, 1, Render(notes, 1.6f));
+    return Tune("win", std::move(notes), 1.6f);
 }
 
 std::shared_ptr<engine::AudioClip> Loss() {
     std::vector<Note> notes;
     const int steps[] = {0, -3, -6, -10};
     for (int k = 0; k < 4; ++k) notes.push_back({0.2f * k, 0.6f, Semitone(392.0f, steps[k]), 0.3f});
-    return engine::AudioClip::Create("loss", kRate, 1, Render(notes, 1.6f));
+    return Tune("loss", std::move(notes), 1.6f);
 }
 
 std::shared_ptr<engine::AudioClip> Elimination(int alliance) {
     const float base = Semitone(330.0f, 2 * alliance);
-    return engine::AudioClip::Create("eliminated " + std::to_string(alliance), kRate, 1,
-                                     Render({{0.0f, 0.25f, base * 1.5f, 0.3f}, {0.18f, 0.45f, base, 0.3f}}, 0.7f));
+    return Tune("eliminated " + std::to_string(alliance),
+                {{0.0f, 0.25f, base * 1.5f, 0.3f}, {0.18f, 0.45f, base, 0.3f}}, 0.7f);
 }
 
 std::shared_ptr<engine::AudioClip> Music() {
@@ -83,7 +91,7 @@ std::shared_ptr<engine::AudioClip> Music() {
             notes.push_back(
                 {at + k * beat, beat * 1.2f, Semitone(261.63f, chords[bar][k % 3] + (k == 3 ? 12 : 0)), 0.08f});
     }
-    return engine::AudioClip::Create("music", kRate, 1, Render(notes, 16 * beat));
+    return Tune("music", std::move(notes), 16 * beat);
 }
 
 }  // namespace art::sounds

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Error.h"
 #include "support/Headless.h"
 
@@ -207,6 +209,33 @@ TEST(AudioClipTest, FormatsAndLength) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find("'broken'"), std::string::npos);
             EXPECT_NE(std::string(e.what()).find(b.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A deferred clip knows its length and plays silently without ever being made; it is made once, when
+// its samples are first read, and a maker that gives the wrong count is named.
+TEST(AudioClipTest, DeferredClipsAreMadeOnFirstRead) {
+    int made = 0;
+    auto tune = AudioClip::Deferred("tune", 8000, 1, 4000, [&] {
+        ++made;
+        return std::vector<float>(4000, 0.25f);
+    });
+    EXPECT_FLOAT_EQ(tune->length(), 0.5f);
+    SilentAudioBackend silent;
+    silent.Play(*tune, {});
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(tune->data()[3999], 0.25f);
+    EXPECT_EQ(tune->ToInt16().size(), 4000u);
+    EXPECT_EQ(made, 1);
+
+    for (const std::vector<float>& wrong : {std::vector<float>(3), std::vector<float>(4, std::nanf(""))}) {
+        auto broken = AudioClip::Deferred("broken", 8000, 1, 4, [wrong] { return wrong; });
+        try {
+            broken->data();
+            ADD_FAILURE() << "made " << wrong.size();
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("'broken'"), std::string::npos) << e.what();
         }
     }
 }

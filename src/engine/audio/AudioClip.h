@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,27 +14,34 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, int frequency, int channels, std::vector<float> samples);
     static std::shared_ptr<AudioClip> FromInt16(std::string name, int frequency, int channels,
                                                 const std::vector<int16_t>& samples);
+    // A clip of known length whose samples are made when something first reads them: a run that plays
+    // nothing aloud never synthesizes them. `render` must give frames * channels samples in [-1, 1];
+    // otherwise reading them throws engine::Error naming the clip.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, int frequency, int channels, int64_t frames,
+                                               std::function<std::vector<float>()> render);
 
     const std::string& name() const { return _name; }
     int frequency() const { return _frequency; }
     int channels() const { return _channels; }
     // Frames, one sample per channel each.
-    int64_t samples() const { return static_cast<int64_t>(_data.size()) / _channels; }
+    int64_t samples() const { return _frames; }
     float length() const { return static_cast<float>(static_cast<double>(samples()) / _frequency); }
-    const std::vector<float>& data() const { return _data; }
+    const std::vector<float>& data() const;
     std::vector<int16_t> ToInt16() const;
 
     // The back end keeps its converted copy here; it goes with the clip.
     mutable std::shared_ptr<void> native;
 
 private:
-    AudioClip(std::string name, int frequency, int channels, std::vector<float> data)
-        : _name(std::move(name)), _frequency(frequency), _channels(channels), _data(std::move(data)) {}
+    AudioClip(std::string name, int frequency, int channels, int64_t frames)
+        : _name(std::move(name)), _frequency(frequency), _channels(channels), _frames(frames) {}
 
     std::string _name;
     int _frequency;
     int _channels;
-    std::vector<float> _data;
+    int64_t _frames;
+    mutable std::vector<float> _data;
+    mutable std::function<std::vector<float>()> _render;  // until the samples are made
 };
 
 }  // namespace engine
