@@ -102,15 +102,50 @@ struct TriangleVisitor : btTriangleCallback {
 }  // namespace
 
 struct MeshCollider::Geometry {
-    // Unscaled, made by SetMesh: the triangles under a bounding volume tree, their bounds, and the convex
+    // Unscaled, from SetMesh: the triangles' bounds; made when first needed (a board is only ever a
+    // surface, a capture pad only ever a hull), the triangles under a bounding volume tree and the convex
     // hull of the vertices as outward planes (n, d: n·x + d = 0) and triangles.
+    const std::vector<vec3>* vertices = nullptr;
+    std::vector<uint32_t>* indices = nullptr;
+    vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    bool treeMade = false, hullMade = false;
     std::unique_ptr<btTriangleIndexVertexArray> triangleData;
     std::unique_ptr<btBvhTriangleMeshShape> tree;
-    vec3 boundsMin{0.0f}, boundsMax{0.0f};
     std::vector<vec3> hullVertices;
     std::vector<vec4> hullPlanes;
     std::vector<std::array<int, 3>> hullTriangles;
     uint64_t revision = 1;
+
+    btBvhTriangleMeshShape* Tree() {
+        if (treeMade) return tree.get();
+        treeMade = true;
+        if (!indices->empty()) {
+            triangleData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(indices->size() / 3), reinterpret_cast<int*>(indices->data()),
+                3 * static_cast<int>(sizeof(int)), static_cast<int>(vertices->size()),
+                const_cast<float*>(&(*vertices)[0].x), static_cast<int>(sizeof(vec3)));
+            tree = std::make_unique<btBvhTriangleMeshShape>(triangleData.get(), true);
+        }
+        return tree.get();
+    }
+    void MakeHull() {
+        if (hullMade) return;
+        hullMade = true;
+        if (vertices->empty()) return;
+        btConvexHullShape hull(&(*vertices)[0].x, static_cast<int>(vertices->size()), static_cast<int>(sizeof(vec3)));
+        hull.setMargin(0.0f);
+        if (hull.initializePolyhedralFeatures() && hull.getConvexPolyhedron()) {
+            const btConvexPolyhedron& poly = *hull.getConvexPolyhedron();
+            for (int i = 0; i < poly.m_vertices.size(); ++i) hullVertices.push_back(FromBullet(poly.m_vertices[i]));
+            for (int f = 0; f < poly.m_faces.size(); ++f) {
+                const btFace& face = poly.m_faces[f];
+                hullPlanes.emplace_back(face.m_plane[0], face.m_plane[1], face.m_plane[2], face.m_plane[3]);
+                for (int k = 2; k < face.m_indices.size(); ++k)
+                    hullTriangles.push_back({face.m_indices[0], face.m_indices[k - 1], face.m_indices[k]});
+            }
+        }
+        if (hullVertices.empty()) hullVertices = *vertices;  // too few points for Bullet's hull
+    }
 
     // What the world holds, made for one scale.
     btEmptyShape empty;
@@ -122,7 +157,10 @@ struct MeshCollider::Geometry {
     vec3 shapeScale{0.0f};
 };
 
-MeshCollider::MeshCollider() : _geometry(std::make_unique<Geometry>()) {}
+MeshCollider::MeshCollider() : _geometry(std::make_unique<Geometry>()) {
+    _geometry->vertices = &_vertices;
+    _geometry->indices = &_indices;
+}
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> indices) {
@@ -136,45 +174,24 @@ void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> ind
 
     auto next = std::make_unique<Geometry>();
     next->revision = _geometry->revision + 1;
+    next->vertices = &_vertices;
+    next->indices = &_indices;
     _vertices = std::move(vertices);
     _indices = std::move(indices);
-    if (!_vertices.empty()) {
-        next->boundsMin = next->boundsMax = _vertices[0];
-        for (const vec3& v : _vertices) {
-            next->boundsMin = glm::min(next->boundsMin, v);
-            next->boundsMax = glm::max(next->boundsMax, v);
-        }
-    }
-    if (!_indices.empty()) {
-        next->triangleData = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(_indices.size() / 3), reinterpret_cast<int*>(_indices.data()),
-            3 * static_cast<int>(sizeof(int)), static_cast<int>(_vertices.size()), &_vertices[0].x,
-            static_cast<int>(sizeof(vec3)));
-        next->tree = std::make_unique<btBvhTriangleMeshShape>(next->triangleData.get(), true);
-    }
-    if (!_vertices.empty()) {
-        btConvexHullShape hull(&_vertices[0].x, static_cast<int>(_vertices.size()), static_cast<int>(sizeof(vec3)));
-        hull.setMargin(0.0f);
-        if (hull.initializePolyhedralFeatures() && hull.getConvexPolyhedron()) {
-            const btConvexPolyhedron& poly = *hull.getConvexPolyhedron();
-            for (int i = 0; i < poly.m_vertices.size(); ++i)
-                next->hullVertices.push_back(FromBullet(poly.m_vertices[i]));
-            for (int f = 0; f < poly.m_faces.size(); ++f) {
-                const btFace& face = poly.m_faces[f];
-                next->hullPlanes.emplace_back(face.m_plane[0], face.m_plane[1], face.m_plane[2], face.m_plane[3]);
-                for (int k = 2; k < face.m_indices.size(); ++k)
-                    next->hullTriangles.push_back({face.m_indices[0], face.m_indices[k - 1], face.m_indices[k]});
-            }
-        }
-        if (next->hullVertices.empty()) next->hullVertices = _vertices;  // too few points for Bullet's hull
-    }
     _geometry = std::move(next);
+    if (!_vertices.empty()) {
+        _geometry->boundsMin = _geometry->boundsMax = _vertices[0];
+        for (const vec3& v : _vertices) {
+            _geometry->boundsMin = glm::min(_geometry->boundsMin, v);
+            _geometry->boundsMax = glm::max(_geometry->boundsMax, v);
+        }
+    }
 }
 
 void MeshCollider::ForTrianglesNear(const vec3& lo, const vec3& hi, const vec3& s,
                                     const std::function<void(const vec3&, const vec3&, const vec3&)>& fn) const {
-    const Geometry& g = *_geometry;
-    if (g.tree && !Degenerate(s)) {
+    Geometry& g = *_geometry;
+    if (g.Tree() && !Degenerate(s)) {
         const vec3 a = lo / s, b = hi / s;
         TriangleVisitor visitor(fn, s);
         g.tree->processAllTriangles(&visitor, ToBullet(glm::min(a, b)), ToBullet(glm::max(a, b)));
@@ -186,11 +203,12 @@ void MeshCollider::ForTrianglesNear(const vec3& lo, const vec3& hi, const vec3& 
 
 bool MeshCollider::RaycastShape(const vec3& o, const vec3& d, float maxDistance, const vec3& s, float& distance,
                                 vec3& normal) const {
-    const Geometry& g = *_geometry;
+    Geometry& g = *_geometry;
     if (Degenerate(s)) return false;
     // Through the unscaled mesh: the same distances along the mapped ray, normals mapped back by 1/scale.
     const vec3 ou = o / s, du = d / s;
     if (convex) {
+        g.MakeHull();
         float enter = -Collider::kInfinity, exit = Collider::kInfinity;
         int plane = -1;
         for (size_t i = 0; i < g.hullPlanes.size(); ++i) {
@@ -216,7 +234,7 @@ bool MeshCollider::RaycastShape(const vec3& o, const vec3& d, float maxDistance,
         normal = glm::normalize(vec3(g.hullPlanes[static_cast<size_t>(plane)]) / s);
         return true;
     }
-    if (!g.tree) return false;
+    if (!g.Tree()) return false;
     const vec3 margin(1e-4f * (1.0f + glm::length(g.boundsMax - g.boundsMin)));
     float t0, t1;
     if (!ClipToBox(ou, du, g.boundsMin - margin, g.boundsMax + margin, maxDistance, t0, t1)) return false;
@@ -232,8 +250,9 @@ bool MeshCollider::RaycastShape(const vec3& o, const vec3& d, float maxDistance,
 }
 
 vec3 MeshCollider::ClosestPointShape(const vec3& p, const vec3& s) const {
-    const Geometry& g = *_geometry;
+    Geometry& g = *_geometry;
     if (convex) {
+        g.MakeHull();
         if (g.hullVertices.empty()) return p;
         if (!Degenerate(s) && !g.hullPlanes.empty()) {
             const vec3 pu = p / s;
@@ -287,6 +306,7 @@ bool MeshCollider::RefreshShape(const vec3& s) {
     g.scaledTree.reset();
     g.scaledHull.reset();
     g.shape = &g.empty;
+    if (convex) g.MakeHull();
     if (convex && !g.hullVertices.empty()) {
         std::vector<vec3> points;
         points.reserve(g.hullVertices.size());
@@ -295,7 +315,7 @@ bool MeshCollider::RefreshShape(const vec3& s) {
                                                            static_cast<int>(sizeof(vec3)));
         g.scaledHull->setMargin(0.0f);
         g.shape = g.scaledHull.get();
-    } else if (!convex && g.tree && !Degenerate(s)) {
+    } else if (!convex && g.Tree() && !Degenerate(s)) {
         g.scaledTree = std::make_unique<btScaledBvhTriangleMeshShape>(g.tree.get(), ToBullet(s));
         g.shape = g.scaledTree.get();
     }
