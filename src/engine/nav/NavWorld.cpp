@@ -470,15 +470,27 @@ void NavWorld::SeparateBodies() {
         cx = std::clamp(static_cast<int>((p[0] - lo.x) / cell), 0, columns - 1);
         cz = std::clamp(static_cast<int>((p[2] - lo.z) / cell), 0, rows - 1);
     };
-    _cellHead.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+    // The grid stays empty between steps; only the cells filled now are emptied again.
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (_cellHead.size() != cells) _cellHead.assign(cells, -1);
     _cellNext.assign(_bodies.size(), -1);
+    _usedCells.clear();
     for (int i = static_cast<int>(_bodies.size()) - 1; i >= 0; --i) {
         int cx, cz;
         cellOf(_bodies[static_cast<size_t>(i)].ag->npos, cx, cz);
-        int& head = _cellHead[static_cast<size_t>(cz * columns + cx)];
+        const size_t at = static_cast<size_t>(cz * columns + cx);
+        int& head = _cellHead[at];
+        if (head < 0) _usedCells.push_back(at);
         _cellNext[static_cast<size_t>(i)] = head;
         head = i;  // lists run in joining order
     }
+    struct Emptied {
+        std::vector<int>& heads;
+        const std::vector<size_t>& used;
+        ~Emptied() {
+            for (size_t at : used) heads[at] = -1;
+        }
+    } emptied{_cellHead, _usedCells};
 
     bool moved = false;
     for (int pass = 0; pass < kPasses; ++pass) {

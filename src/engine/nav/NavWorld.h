@@ -96,8 +96,9 @@ private:
         int slot;
     };
     std::vector<Body> _bodies;
-    std::vector<int> _cellHead;
+    std::vector<int> _cellHead;  // -1 between steps
     std::vector<int> _cellNext;
+    std::vector<size_t> _usedCells;
     double _stepSeconds = 0.0;
 };
 
