@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -69,3 +72,75 @@ TEST(TransformTest, LookRotationAndRotateTowards) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Chain {
+    Transform* root;
+    Transform* middle;
+    Transform* leaf;
+};
+
+// Three levels with the given local poses; with `read`, every world pose is read at once.
+Chain Build(Scene& scene, const std::vector<std::pair<vec3, vec3>>& locals, bool read) {
+    Transform* parent = nullptr;
+    std::vector<Transform*> made;
+    for (const auto& [position, euler] : locals) {
+        Transform* t = &scene.CreateGameObject("t", parent)->transform();
+        t->SetLocalPosition(position);
+        t->SetLocalEulerAngles(euler);
+        t->SetLocalScale(vec3(1.0f, 2.0f, 0.5f));
+        parent = t;
+        made.push_back(t);
+    }
+    if (read)
+        for (const Transform* t : made) t->lossyScale();
+    return {made[0], made[1], made[2]};
+}
+
+}  // namespace
+
+// World poses read before a change up the chain are never served after it: a chain read before each
+// change gives, to the last bit, what the same chain never read before gives.
+TEST(TransformTest, WorldPosesAreReadAnewAfterEveryChangeUpTheChain) {
+    Scene scene("t");
+    const std::vector<std::pair<vec3, vec3>> locals{
+        {vec3(1, 2, 3), vec3(10, 20, 30)}, {vec3(-4, 0.5f, 2), vec3(0, 45, 0)}, {vec3(0.25f, 0, -1), vec3(5, 0, 80)}};
+    const auto same = [&](const Transform& a, const Transform& b) {
+        EXPECT_EQ(a.position(), b.position());
+        EXPECT_EQ(a.rotation(), b.rotation());
+        EXPECT_EQ(a.lossyScale(), b.lossyScale());
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Chain&)> apply;
+    };
+    const Change changes[] = {
+        {"root moved", [](Chain& c) { c.root->SetPosition(vec3(7, 8, 9)); }},
+        {"root turned", [](Chain& c) { c.root->Rotate(vec3(0, 30, 0)); }},
+        {"root scaled", [](Chain& c) { c.root->SetLocalScale(vec3(3.0f)); }},
+        {"middle turned in the world", [](Chain& c) { c.middle->SetRotation(math::Euler(vec3(1, 2, 3))); }},
+        {"leaf moved in the world", [](Chain& c) { c.leaf->SetPosition(vec3(-1, -2, -3)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Chain seen = Build(scene, locals, true);
+        change.apply(seen);
+        Chain unseen = Build(scene, locals, false);
+        change.apply(unseen);
+        same(*seen.leaf, *unseen.leaf);
+        same(*seen.middle, *unseen.middle);
+    }
+
+    // Moving the leaf under another parent, keeping its world pose, and the parent going away.
+    Chain chain = Build(scene, locals, true);
+    Transform* other = &scene.CreateGameObject("other")->transform();
+    other->SetPosition(vec3(100, 0, 0));
+    const vec3 before = chain.leaf->position();
+    chain.leaf->SetParent(other);
+    EXPECT_NEAR(glm::distance(chain.leaf->position(), before), 0.0f, 1e-4f);
+    other->SetPosition(vec3(200, 0, 0));
+    EXPECT_NEAR(chain.leaf->position().x - before.x, 100.0f, 1e-3f);
+    chain.leaf->SetParent(nullptr, false);
+    EXPECT_EQ(chain.leaf->position(), chain.leaf->localPosition());
+}

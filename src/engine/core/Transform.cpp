@@ -9,7 +9,23 @@ namespace engine {
 
 Transform::~Transform() = default;
 
-vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+void Transform::Derive() const {
+    if (_parent) {
+        const World& up = _parent->world();
+        _world.position = _parent->TransformPoint(_localPosition);
+        _world.rotation = up.rotation * _localRotation;
+        _world.scale = up.scale * _localScale;
+    } else {
+        _world = World{_localPosition, _localRotation, _localScale};
+    }
+    _worldKnown = true;
+}
+
+void Transform::Forget() const {
+    if (!_worldKnown) return;
+    _worldKnown = false;
+    for (const Transform* child : _children) child->Forget();
+}
 
 vec3 Transform::localEulerAngles() const {
     if (_localRotation != _eulerHintFor) return math::ToEuler(_localRotation);
@@ -25,10 +41,6 @@ void Transform::SetLocalEulerAngles(const vec3& e) {
     _eulerHintFor = _localRotation;
     Touch();
 }
-
-quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
-
-vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 void Transform::SetPosition(const vec3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -77,6 +89,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    Forget();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -94,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const vec3 ps = parent ? parent->lossyScale() : vec3(1.0f);
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         _localScale = vec3(div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z));
+        Touch();
     }
     gameObject().PropagateActivation();
 }

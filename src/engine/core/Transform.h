@@ -9,7 +9,8 @@
 namespace engine {
 
 // Position, rotation and scale relative to the parent; hierarchy order is child order.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain when first asked after a change on that chain, and kept
+// until the next one.
 class Transform : public Component {
 public:
     ~Transform() override;
@@ -36,10 +37,10 @@ public:
     void SetLocalEulerAngles(const vec3& e);
 
     // World pose.
-    vec3 position() const;
-    quat rotation() const;
+    vec3 position() const { return world().position; }
+    quat rotation() const { return world().rotation; }
     vec3 eulerAngles() const { return math::ToEuler(rotation()); }
-    vec3 lossyScale() const;
+    vec3 lossyScale() const { return world().scale; }
     void SetPosition(const vec3& p);
     void SetRotation(const quat& q);
     void SetEulerAngles(const vec3& e) { SetRotation(math::Euler(e)); }
@@ -88,8 +89,24 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    struct World {
+        vec3 position{0.0f};
+        quat rotation{1, 0, 0, 0};
+        vec3 scale{1.0f};
+    };
     void DetachFromParent();
-    void Touch() { _changeStamp = ++_changeClock; }
+    void Touch() {
+        _changeStamp = ++_changeClock;
+        if (_worldKnown) Forget();
+    }
+    const World& world() const {
+        if (!_worldKnown) Derive();
+        return _world;
+    }
+    // A known world pose implies a known parent's: forgetting one forgets its subtree, down to the
+    // descendants already forgotten.
+    void Derive() const;
+    void Forget() const;
 
     vec3 _localPosition{0.0f};
     quat _localRotation{1, 0, 0, 0};
@@ -99,6 +116,8 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _changeStamp = 0;
+    mutable World _world;
+    mutable bool _worldKnown = false;
     static inline uint64_t _changeClock = 0;
 };
 
