@@ -18,6 +18,7 @@
 #include "NavScenario.h"
 #include "app/Autoplay.h"
 #include "app/HeadlessMatch.h"
+#include "engine/core/PhaseTimes.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
@@ -98,9 +99,12 @@ struct StepFigures {
     double matchSeconds = 0.0;  // per step, median over rounds
     double crowdSeconds = 0.0;
     double ownNavSeconds = 0.0;  // the match's own crowd update within its step
-    double ratio = 0.0;          // median over rounds of the rounds' ratios
+    double ratio = 0.0;          // median over rounds of the rounds' ratios to the bare crowd
+    double ownRatio = 0.0;       // the same, to the match's own crowd update
     double matchPieces = 0.0;    // mean over the measured steps, as each step starts
     double crowdAgents = 0.0;
+    engine::PhaseTimes phases;  // summed over the measured steps
+    int steps = 0;
     double gameSeconds() const { return matchSeconds - crowdSeconds; }
 };
 
@@ -110,21 +114,22 @@ StepFigures MeasureSteps(int size, int rounds) {
     bench::NavScenario crowd(size);
     for (int i = 0; i < 200; ++i) crowd.Step();
     const int steps = std::max(30, 40000 / size);
-    std::vector<double> matchRounds, crowdRounds, navRounds, ratios;
+    std::vector<double> matchRounds, crowdRounds, navRounds, ratios, ownRatios;
     double piecesSum = 0.0;
-    int measured = 0;
+    StepFigures f;
     for (int r = 0; r < rounds; ++r) {
         double m = 0.0, n = 0.0;
-        const double navBefore = match.navSeconds();
+        const engine::PhaseTimes before = match.times();
         for (int i = 0; i < steps; ++i) {
             piecesSum += match.pieces();
-            ++measured;
             const auto t0 = Clock::now();
             match.Frame();
             m += Since(t0);
             match.Refill();
         }
-        const double nav = match.navSeconds() - navBefore;
+        engine::PhaseTimes spent = match.times();
+        spent -= before;
+        f.phases += spent;
         for (int i = 0; i < steps; ++i) {
             const auto t0 = Clock::now();
             crowd.Step();
@@ -132,18 +137,27 @@ StepFigures MeasureSteps(int size, int rounds) {
         }
         matchRounds.push_back(m / steps);
         crowdRounds.push_back(n / steps);
-        navRounds.push_back(nav / steps);
+        navRounds.push_back(spent.navigation / steps);
         ratios.push_back(m / n);
+        ownRatios.push_back(m / spent.navigation);
     }
-    StepFigures f;
     f.size = size;
+    f.steps = steps * rounds;
     f.matchSeconds = bench::Median(matchRounds);
     f.crowdSeconds = bench::Median(crowdRounds);
     f.ownNavSeconds = bench::Median(navRounds);
     f.ratio = bench::Median(ratios);
-    f.matchPieces = piecesSum / measured;
+    f.ownRatio = bench::Median(ownRatios);
+    f.matchPieces = piecesSum / f.steps;
     f.crowdAgents = static_cast<double>(crowd.walkers().size());
     return f;
+}
+
+void PrintPhases(const StepFigures& f) {
+    std::printf("  per fixed step at %d, by phase:", f.size);
+    for (const auto& [name, seconds] : engine::PhaseTimes::Phases())
+        if (f.phases.*seconds > 0.0) std::printf(" %s %.1f us", name, 1e6 * (f.phases.*seconds) / f.steps);
+    std::printf("\n");
 }
 
 // Simulated seconds per wall second of whole autoplayed Map0 matches, one per seed.
@@ -202,10 +216,12 @@ int main(int argc, char** argv) {
         const StepFigures f = MeasureSteps(size, 7);
         all.push_back(f);
         std::printf(
-            "match step at %d: %.1f us for %.1f pieces (its own crowd update %.1f us); bare crowd %.1f us "
-            "for %.0f agents\n",
+            "match step at %d: %.1f us for %.1f pieces on average, its own crowd update %.1f us; "
+            "bare crowd %.1f us for %.0f agents\n",
             size, 1e6 * f.matchSeconds, f.matchPieces, 1e6 * f.ownNavSeconds, 1e6 * f.crowdSeconds, f.crowdAgents);
+        PrintPhases(f);
         bench::Figure("match_step_vs_crowd_" + std::to_string(size), f.ratio, "<=", 1.25);
+        bench::Figure("match_step_vs_own_crowd_" + std::to_string(size), f.ownRatio, "<=", 1.25);
     }
     // The game's part of the step, beyond the bare crowd, against the crowd size: 1 is linear.
     if (all.size() >= 2) {
