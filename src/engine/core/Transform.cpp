@@ -15,6 +15,7 @@ void Transform::Derive() const {
         _world.position = _parent->TransformPoint(_localPosition);
         _world.rotation = up.rotation * _localRotation;
         _world.scale = up.scale * _localScale;
+        _parent->_childKnown = true;
     } else {
         _world = World{_localPosition, _localRotation, _localScale};
     }
@@ -24,6 +25,8 @@ void Transform::Derive() const {
 void Transform::Forget() const {
     if (!_worldKnown) return;
     _worldKnown = false;
+    if (!_childKnown) return;
+    _childKnown = false;
     for (const Transform* child : _children) child->Forget();
 }
 

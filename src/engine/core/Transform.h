@@ -118,6 +118,7 @@ private:
     uint64_t _changeStamp = 0;
     mutable World _world;
     mutable bool _worldKnown = false;
+    mutable bool _childKnown = false;  // some child may know its world pose
     static inline uint64_t _changeClock = 0;
 };
 
