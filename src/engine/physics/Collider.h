@@ -81,6 +81,10 @@ private:
     // The trigger pass's quick shape of a convex hull, read from the Bullet shape the world holds.
     UprightPrism _prism;
     bool _prismRead = false;
+    // The box around the shape as last synced, for the trigger pass's own broad phase; Bullet's broad phase
+    // (for queries) hears of a move only when a query comes.
+    vec3 _boxMin{0.0f}, _boxMax{0.0f};
+    bool _broadphaseStale = false;
 };
 
 }  // namespace engine

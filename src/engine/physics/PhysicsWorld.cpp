@@ -116,6 +116,8 @@ void PhysicsWorld::Add(Collider& c) {
         btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
                     ToBullet(c._pose.origin)));
     _bullet->world.addCollisionObject(c._object.get());
+    ReadBox(c);
+    c._broadphaseStale = false;
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.id(),
                                      [](const Collider* x, uint64_t id) { return x->id() < id; });
     _colliders.insert(at, &c);
@@ -125,6 +127,9 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     if (c._world != this) return;
     _bullet->world.removeCollisionObject(c._object.get());
+    if (c._broadphaseStale) std::erase(_stale, &c);
+    c._broadphaseStale = false;
+    if (c.isTrigger) _triggersMoved = true;
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.id(),
                                      [](const Collider* x, uint64_t id) { return x->id() < id; });
     if (at != _colliders.end() && *at == &c) _colliders.erase(at);
@@ -151,6 +156,16 @@ void PhysicsWorld::ColliderDestroyed(Collider& c, bool tearingDown) {
     }
 }
 
+void PhysicsWorld::ReadBox(Collider& c) {
+    btVector3 lo, hi;
+    c._object->getCollisionShape()->getAabb(c._object->getWorldTransform(), lo, hi);
+    // As much wider as Bullet's own broad phase makes its boxes: shapes that touch always have boxes that
+    // meet, also at the edge of GJK's accuracy.
+    const vec3 pad(gContactBreakingThreshold);
+    c._boxMin = vec3(lo.x(), lo.y(), lo.z()) - pad;
+    c._boxMax = vec3(hi.x(), hi.y(), hi.z()) + pad;
+}
+
 void PhysicsWorld::Sync(Collider& c) {
     bool moved = c.center != c._poseCenter;
     for (const Transform* t = &c.transform(); t && !moved; t = t->parent()) moved = t->changeStamp() > c._poseClock;
@@ -168,11 +183,14 @@ void PhysicsWorld::Sync(Collider& c) {
         c._object->setWorldTransform(
             btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
                         ToBullet(c._pose.origin)));
-        _bullet->world.updateSingleAabb(c._object.get());
+        ReadBox(c);
+        if (!c._broadphaseStale) _stale.push_back(&c);
+        c._broadphaseStale = true;
+        if (c.isTrigger) _triggersMoved = true;
     }
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncPoses() {
     std::vector<Collider*> moved;
     for (Collider* c : _colliders) {
         if (&c->scene() != &_scene) {
@@ -185,6 +203,103 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider* c : moved) {
         Remove(*c);
         c->scene().System<PhysicsWorld>().Add(*c);
+    }
+}
+
+void PhysicsWorld::SyncBroadphase() {
+    for (Collider* c : _stale) {
+        if (c->_world == this) _bullet->world.updateSingleAabb(c->_object.get());
+        c->_broadphaseStale = false;
+    }
+    _stale.clear();
+    _bullet->broadphase.m_sets[0].optimizeIncremental(1);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncPoses();
+    SyncBroadphase();
+}
+
+void PhysicsWorld::GridTriggers() {
+    size_t count = 0;
+    bool same = true;
+    for (Collider* c : _colliders) {
+        if (!c->isTrigger) continue;
+        same = same && count < _triggers.size() && _triggers[count].trigger == c;
+        ++count;
+    }
+    if (same && count == _triggers.size() && !_triggersMoved) return;
+    _triggersMoved = false;
+    _triggers.clear();
+    for (Collider* c : _colliders)
+        if (c->isTrigger) _triggers.push_back(TriggerEntry{c, 0, {}});
+    _grid = Grid();
+    if (_triggers.empty()) return;
+    // Cells as wide as the widest trigger, so that each covers a few.
+    vec2 lo(_triggers[0].trigger->_boxMin.x, _triggers[0].trigger->_boxMin.z), hi = lo;
+    float widest = 0.0f;
+    for (const TriggerEntry& e : _triggers) {
+        const vec3 a = e.trigger->_boxMin, b = e.trigger->_boxMax;
+        lo = glm::min(lo, vec2(a.x, a.z));
+        hi = glm::max(hi, vec2(b.x, b.z));
+        widest = std::max(widest, std::max(b.x - a.x, b.z - a.z));
+    }
+    _grid.origin = lo;
+    _grid.cell = std::max(widest, 1e-3f);
+    _grid.columns = static_cast<int>((hi.x - lo.x) / _grid.cell) + 1;
+    _grid.rows = static_cast<int>((hi.y - lo.y) / _grid.cell) + 1;
+    if (static_cast<double>(_grid.columns) * _grid.rows > 1e6) {
+        _grid.columns = _grid.rows = 1;
+        _grid.cell = std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f;
+    }
+    _grid.cells.assign(static_cast<size_t>(_grid.columns) * static_cast<size_t>(_grid.rows), {});
+    for (size_t k = 0; k < _triggers.size(); ++k) {
+        const vec3 a = _triggers[k].trigger->_boxMin, b = _triggers[k].trigger->_boxMax;
+        const int x0 = static_cast<int>((a.x - lo.x) / _grid.cell), x1 = static_cast<int>((b.x - lo.x) / _grid.cell);
+        const int z0 = static_cast<int>((a.z - lo.y) / _grid.cell), z1 = static_cast<int>((b.z - lo.y) / _grid.cell);
+        for (int z = std::max(z0, 0); z <= std::min(z1, _grid.rows - 1); ++z)
+            for (int x = std::max(x0, 0); x <= std::min(x1, _grid.columns - 1); ++x)
+                _grid.cells[static_cast<size_t>(z * _grid.columns + x)].push_back(static_cast<int>(k));
+    }
+}
+
+void PhysicsWorld::FindCandidates() {
+    for (TriggerEntry& e : _triggers) {
+        e.candidates.clear();
+        e.lastSeen = 0;
+    }
+    if (_triggers.empty()) return;
+    const auto overlap = [](const Collider& a, const Collider& b) {
+        return a._boxMin.x <= b._boxMax.x && b._boxMin.x <= a._boxMax.x && a._boxMin.y <= b._boxMax.y &&
+               b._boxMin.y <= a._boxMax.y && a._boxMin.z <= b._boxMax.z && b._boxMin.z <= a._boxMax.z;
+    };
+    // By collider id, so each trigger's candidates come in id order.
+    for (Collider* c : _colliders) {
+        const auto meet = [&](TriggerEntry& e) {
+            if (e.lastSeen == c->id()) return;
+            e.lastSeen = c->id();
+            Collider* t = e.trigger;
+            // Not its own object; a pair of triggers is tested once, from the older one's side.
+            if (&c->gameObject() == &t->gameObject() || (c->isTrigger && c->id() < t->id())) return;
+            if (overlap(*c, *t)) e.candidates.push_back(c);
+        };
+        const float cell = _grid.cell;
+        const int x0 = static_cast<int>(std::floor((c->_boxMin.x - _grid.origin.x) / cell));
+        const int x1 = static_cast<int>(std::floor((c->_boxMax.x - _grid.origin.x) / cell));
+        const int z0 = static_cast<int>(std::floor((c->_boxMin.z - _grid.origin.y) / cell));
+        const int z1 = static_cast<int>(std::floor((c->_boxMax.z - _grid.origin.y) / cell));
+        if (x1 < 0 || z1 < 0 || x0 >= _grid.columns || z0 >= _grid.rows) continue;
+        const int xa = std::max(x0, 0), xb = std::min(x1, _grid.columns - 1);
+        const int za = std::max(z0, 0), zb = std::min(z1, _grid.rows - 1);
+        // A collider as wide as the board asks every trigger rather than every cell.
+        if (static_cast<size_t>(xb - xa + 1) * static_cast<size_t>(zb - za + 1) > _triggers.size()) {
+            for (TriggerEntry& e : _triggers) meet(e);
+            continue;
+        }
+        for (int z = za; z <= zb; ++z)
+            for (int x = xa; x <= xb; ++x)
+                for (int k : _grid.cells[static_cast<size_t>(z * _grid.columns + x)])
+                    meet(_triggers[static_cast<size_t>(k)]);
     }
 }
 
@@ -234,9 +349,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const vec3& center, float rad
 void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
     pairs.clear();
     std::vector<Collider*>& touching = _touching;
-    std::vector<Collider*>& candidates = _candidates;
-    for (Collider* trigger : _colliders) {
-        if (!trigger->isTrigger) continue;
+    GridTriggers();
+    FindCandidates();
+    for (TriggerEntry& entry : _triggers) {
+        Collider* trigger = entry.trigger;
         touching.clear();
         Touching query(trigger->_object.get(), touching);
         const btCollisionObject* self = trigger->_object.get();
@@ -244,13 +360,7 @@ void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
         if (selfShape->isConvex()) {
             // Two convex shapes only need GJK's yes or no; a full contact test would also solve for
             // the penetration depth that nobody reads. Anything else goes through the contact test.
-            candidates.clear();
-            btVector3 lo, hi;
-            selfShape->getAabb(self->getWorldTransform(), lo, hi);
-            BoxCandidates box(candidates);
-            _bullet->broadphase.aabbTest(lo, hi, box);
-            for (Collider* other : candidates) {
-                if (!query.needsCollision(other->_object->getBroadphaseHandle())) continue;
+            for (Collider* other : entry.candidates) {
                 const btCollisionObject* o = other->_object.get();
                 if (!o->getCollisionShape()->isConvex()) {
                     _bullet->world.contactPairTest(const_cast<btCollisionObject*>(self),
@@ -274,6 +384,8 @@ void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
                       [](const Collider* x, const Collider* y) { return x->id() < y->id(); });
             touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
         } else {
+            // The contact test asks Bullet's broad phase.
+            SyncBroadphase();
             _bullet->world.contactTest(const_cast<btCollisionObject*>(self), query);
         }
         for (Collider* other : touching) {
@@ -315,8 +427,7 @@ UprightPrism::Verdict PhysicsWorld::Quick(Collider& x, Collider& y) {
 
 void PhysicsWorld::AfterFixedUpdate(Scene&) {
     if (_tearingDown) return;
-    SyncTransforms();
-    _bullet->broadphase.m_sets[0].optimizeIncremental(1);
+    SyncPoses();
 
     std::vector<Pair>& now = _now;
     OverlappingPairs(now);

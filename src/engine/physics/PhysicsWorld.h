@@ -37,7 +37,7 @@ public:
     // The trigger pass of one fixed step.
     void AfterFixedUpdate(Scene&) override;
 
-    // Brings every collider up to date with its transform and fields.
+    // Brings every collider up to date with its transform and fields, the broad phase included.
     void SyncTransforms();
 
     // The nearest hit over the colliders in the world; ties go to the older collider.
@@ -68,6 +68,14 @@ private:
     void Remove(Collider& collider);
     void ColliderDestroyed(Collider& collider, bool tearingDown);
     void Sync(Collider& collider);
+    // Poses and boxes only: what the trigger pass reads.
+    void SyncPoses();
+    void SyncBroadphase();
+    void ReadBox(Collider& collider);
+    // The triggers in a grid over their boxes, made again when one of them moves or the set changes.
+    void GridTriggers();
+    // Each trigger's candidates: the colliders whose boxes meet its own, in id order.
+    void FindCandidates();
     bool Accepts(const Collider& collider, int layerMask, QueryTriggers triggers) const;
     void OverlappingPairs(std::vector<Pair>& pairs);
     // A convex hull against a capsule, settled without GJK when the hull's prism can tell.
@@ -81,7 +89,21 @@ private:
     std::vector<Pair> _pairs;           // overlapping at the last pass, by ids
     // Scratch of the trigger pass, kept to spare allocations.
     std::vector<Pair> _now, _before;
-    std::vector<Collider*> _touching, _candidates;
+    std::vector<Collider*> _touching;
+    std::vector<Collider*> _stale;  // moved since Bullet's broad phase last heard
+    struct TriggerEntry {
+        Collider* trigger;
+        uint64_t lastSeen;  // the id of the last collider met, so that one met in two cells counts once
+        std::vector<Collider*> candidates;
+    };
+    std::vector<TriggerEntry> _triggers;
+    bool _triggersMoved = true;
+    struct Grid {
+        vec2 origin{0.0f};
+        float cell = 1.0f;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<int>> cells;  // indices into _triggers
+    } _grid;
     bool _tearingDown = false;
 };
 
