@@ -238,11 +238,15 @@ void PhysicsWorld::GridTriggers() {
     // Cells as wide as the widest trigger, so that each covers a few.
     vec2 lo(_triggers[0].trigger->_boxMin.x, _triggers[0].trigger->_boxMin.z), hi = lo;
     float widest = 0.0f;
+    _grid.boxMin = _triggers[0].trigger->_boxMin;
+    _grid.boxMax = _triggers[0].trigger->_boxMax;
     for (const TriggerEntry& e : _triggers) {
         const vec3 a = e.trigger->_boxMin, b = e.trigger->_boxMax;
         lo = glm::min(lo, vec2(a.x, a.z));
         hi = glm::max(hi, vec2(b.x, b.z));
         widest = std::max(widest, std::max(b.x - a.x, b.z - a.z));
+        _grid.boxMin = glm::min(_grid.boxMin, a);
+        _grid.boxMax = glm::max(_grid.boxMax, b);
     }
     _grid.origin = lo;
     _grid.cell = std::max(widest, 1e-3f);
@@ -274,7 +278,12 @@ void PhysicsWorld::FindCandidates() {
                b._boxMin.y <= a._boxMax.y && a._boxMin.z <= b._boxMax.z && b._boxMin.z <= a._boxMax.z;
     };
     // By collider id, so each trigger's candidates come in id order.
+    const vec3 lo = _grid.boxMin, hi = _grid.boxMax;
     for (Collider* c : _colliders) {
+        // Clear of every trigger's box (the board under the pads): nothing to meet.
+        if (c->_boxMax.x < lo.x || c->_boxMax.y < lo.y || c->_boxMax.z < lo.z || c->_boxMin.x > hi.x ||
+            c->_boxMin.y > hi.y || c->_boxMin.z > hi.z)
+            continue;
         const auto meet = [&](TriggerEntry& e) {
             if (e.lastSeen == c->id()) return;
             e.lastSeen = c->id();

@@ -103,6 +103,7 @@ private:
         float cell = 1.0f;
         int columns = 0, rows = 0;
         std::vector<std::vector<int>> cells;  // indices into _triggers
+        vec3 boxMin{0.0f}, boxMax{0.0f};      // around every trigger's box
     } _grid;
     bool _tearingDown = false;
 };
