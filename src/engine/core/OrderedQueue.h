@@ -61,7 +61,7 @@ public:
 
     // Closes the holes once they make up a quarter of the queue; never during a pass.
     void Compact() {
-        if (_holes <= 16 || _holes * 4 <= _entries.size()) return;
+        if (_holes == 0 || _holes * 4 <= _entries.size()) return;
         std::erase_if(_entries, [](const Entry& e) { return e.component == nullptr; });
         _holes = 0;
         ++_version;

@@ -174,6 +174,8 @@ void Scene::RunStart() {
         Guarded(c, "Start", [&] { c->Start(); });
         return true;
     });
+    // Every one visited has left: what stays is what joined during the pass.
+    _pendingStart.Compact();
 }
 
 void Scene::RunFixedUpdate() {
@@ -265,6 +267,7 @@ void Scene::EndOfFrame() {
         std::erase_if(_timedDestroy, [&](const TimedDestroy& t) { return !t.object || t.at <= now; });
     }
     RemoveDestroyed();
+    _timed.Compact();
 }
 
 void Scene::RemoveDestroyed() {
@@ -332,8 +335,6 @@ void Scene::Compact() {
         for (size_t i = 0; i < _lists[l].size(); ++i) _lists[l][i]->_slots[l] = static_cast<int32_t>(i);
         _holes[l] = 0;
     }
-    _timed.Compact();
-    _pendingStart.Compact();
     if (crowded(_objectHoles, _objects.size())) {
         std::erase(_objects, nullptr);
         for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
