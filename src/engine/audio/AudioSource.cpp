@@ -111,6 +111,8 @@ void AudioSource::Update() {
         }
     }
     std::erase_if(_oneShots, [](const OneShot& s) { return !OneShotSounding(s); });
+    // A silent source has no voice to turn: the volume goes out with the next sound it starts.
+    if (!_voice && _oneShots.empty()) return;
     const float v = effectiveVolume();
     if (v != _sentVolume) {
         _sentVolume = v;
