@@ -93,7 +93,8 @@ int FigurePose::ReadState() const {
 }
 
 void FigurePose::LateUpdate() {
-    if (engine::AppServices::unwatched()) return;
+    // Nobody watches this run: the base's LateUpdate tells the frame loop never to call again.
+    if (engine::AppServices::unwatched()) return Component::LateUpdate();
     if (!_prepared) Prepare();
     FollowBody();
     const engine::Animator* a = animator.get();

@@ -97,17 +97,18 @@ private:
     template <class T, class C>
     friend T* ComponentCast(C* c);
 
+    // What every pass of the frame loop reads comes first, in the object's first cache line.
     GameObject* _gameObject = nullptr;
-    int _typeId = -1;                          // the concrete class (see ComponentType.h); -1 until added to an object
-    uint64_t _order = 0;                       // creation order in its scene
-    int32_t _slots[5] = {-1, -1, -1, -1, -1};  // where it stands in its scene's dispatch lists
-    bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
-    uint8_t _idle = 0;                         // the callbacks found not overridden
+    int _typeId = -1;   // the concrete class (see ComponentType.h); -1 until added to an object
+    uint8_t _idle = 0;  // the callbacks found not overridden
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _activeState = false;  // the last state OnEnable/OnDisable reported
     bool _destroyed = false;
+    bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
+    uint64_t _order = 0;                       // creation order in its scene
+    int32_t _slots[5] = {-1, -1, -1, -1, -1};  // where it stands in its scene's dispatch lists
     std::vector<Routine> _routines;
     std::vector<Repeating> _invokes;
 };

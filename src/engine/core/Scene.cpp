@@ -143,7 +143,9 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     // Components added during the pass wait for their Start.
     std::vector<Component*>& items = _lists[list];
     const size_t count = items.size();
+    constexpr size_t kAhead = 8;  // components live all over the heap: ask for the next ones early
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
         Component* c = items[i];
         if (!c || !Dispatchable(c)) continue;
         if (!(c->_idle & idleBit)) fn(c);

@@ -69,6 +69,8 @@ private:
     NavWorld* _world = nullptr;  // set while a member of its crowd's list
     int _index = -1;             // the crowd slot, -1 while off the mesh
     vec3 _written{0.0f};         // the position it last wrote to the Transform
+    vec3 _placedAt{0.0f};        // the crowd position it was written from, and the Transform's stamp after
+    uint64_t _placedStamp = 0;
     bool _hasDestination = false;
     bool _arrived = false;
     bool _failed = false;

@@ -429,8 +429,16 @@ void NavWorld::Step(float dt) {
         }
         const vec3 pos = V(ag->npos);
         Transform& t = a.transform();
-        t.SetPosition(pos);
-        a._written = t.position();
+        // Standing where it stood, on a chain nobody moved since: the same write would give the same
+        // local position, so none is made (and nothing downstream sees a move).
+        bool still = pos == a._placedAt && t.changeStamp() == a._placedStamp;
+        for (const Transform* p = t.parent(); p && still; p = p->parent()) still = p->changeStamp() <= a._placedStamp;
+        if (!still) {
+            t.SetPosition(pos);
+            a._placedAt = pos;
+            a._placedStamp = t.changeStamp();
+            a._written = t.position();
+        }
         if (a.updateRotation && a.angularSpeed > 0.0f) {
             const vec3 v = a.velocity();
             if (v.x * v.x + v.z * v.z > 1e-8f) {
