@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMeshQuery.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +121,34 @@ TEST_F(NavTest, SamplePositionFindsTheNearestPointWithinReach) {
     EXPECT_NEAR(rim->z, 0.0f, 1e-4f);
     EXPECT_FALSE(mesh->SamplePosition(vec3(6.0f, 0.0f, 0.0f), 1.0f));
     EXPECT_FALSE(mesh->SamplePosition(vec3(0.0f, 3.0f, 0.0f), 2.0f));
+}
+
+// Locating a point gives what Detour's own search of the whole box gives, polygon and point alike: on the
+// floor, on polygon edges and corners, on a raised step, beside the board and above it.
+TEST_F(NavTest, LocateAnswersAsTheWholeBoxSearchDoes) {
+    Triangles board = SquareWithHole(4.0f, 1.0f);
+    const Triangles step = Square(0.8f, 0.04f);  // within climbing height of the floor
+    const int base = static_cast<int>(board.vertices.size());
+    for (vec3 v : step.vertices) board.vertices.push_back(v + vec3(2.5f, 0.0f, 2.5f));
+    for (int i : step.indices) board.indices.push_back(base + i);
+    const auto mesh = NavMesh::Build(board.vertices, board.indices);
+    const vec3 extents = mesh->locateExtents();
+    int found = 0;
+    for (float x = -5.0f; x <= 5.0f; x += 0.0625f)
+        for (float z = -5.0f; z <= 5.0f; z += 0.1875f)
+            for (float y : {0.0f, 0.03f, 0.5f}) {
+                const vec3 p(x, y, z);
+                dtPolyRef wideRef = 0;
+                float wide[3] = {0, 0, 0};
+                mesh->query()->findNearestPoly(&p.x, &extents.x, &mesh->filter(), &wideRef, wide);
+                vec3 nearest(-99.0f);
+                const unsigned int ref = mesh->Locate(p, extents, nearest);
+                ASSERT_EQ(ref, wideRef) << x << " " << y << " " << z;
+                if (!ref) continue;
+                ++found;
+                EXPECT_EQ(nearest, vec3(wide[0], wide[1], wide[2])) << x << " " << y << " " << z;
+            }
+    EXPECT_GT(found, 1000);
 }
 
 TEST_F(NavTest, PathsAndRaysGoAroundAHole) {

@@ -196,6 +196,25 @@ vec3 NavMesh::locateExtents() const {
 }
 
 unsigned int NavMesh::Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
+    // Detour takes the first polygon, in the order its tree meets them, that the point stands on within
+    // climbing height. A thin column around the point (as tall as the box) meets every polygon the point
+    // stands on or touches, in that same order: when the column finds one the point stands on, it is the
+    // answer the whole box gives, at a small part of the cost.
+    constexpr float kColumn = 1e-3f;
+    if (halfExtents.x > kColumn && halfExtents.z > kColumn) {
+        const vec3 column(kColumn, halfExtents.y, kColumn);
+        dtPolyRef ref = 0;
+        float out[3] = {point.x, point.y, point.z};
+        bool over = false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(_query->findNearestPoly(&point.x, &column.x, _filter.get(), &ref, out, &over)) && ref &&
+            over && dtStatusSucceed(_mesh->getTileAndPolyByRef(ref, &tile, &poly)) &&
+            !(std::abs(point.y - out[1]) - tile->header->walkableClimb > 0.0f)) {
+            nearest = vec3(out[0], out[1], out[2]);
+            return ref;
+        }
+    }
     dtPolyRef ref = 0;
     float out[3] = {point.x, point.y, point.z};
     if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, _filter.get(), &ref, out)) || !ref) return 0;

@@ -63,11 +63,12 @@ public:
     const dtQueryFilter& filter() const { return *_filter; }
     // Half extents of the box searched around a point to find the mesh under it.
     vec3 locateExtents() const;
+    // The polygon under or nearest to a point within the extents, and its point nearest; 0 (and `nearest`
+    // untouched) when none. Detour's answer for that box, found quickly for a point on the mesh.
+    unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
 
 private:
     NavMesh() = default;
-    // The polygon under or nearest to a point within the extents; 0 when none.
-    unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
 
     NavMeshSettings _settings;
     dtNavMesh* _mesh = nullptr;

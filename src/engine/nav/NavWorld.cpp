@@ -106,13 +106,7 @@ void NavWorld::CreateCrowd(int capacity) {
 }
 
 unsigned int NavWorld::Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
-    if (!_mesh) return 0;
-    dtPolyRef ref = 0;
-    float out[3] = {point.x, point.y, point.z};
-    if (dtStatusFailed(_mesh->query()->findNearestPoly(&point.x, &halfExtents.x, &_mesh->filter(), &ref, out)))
-        return 0;
-    if (ref) nearest = V(out);
-    return ref;
+    return _mesh ? _mesh->Locate(point, halfExtents, nearest) : 0;
 }
 
 dtCrowdAgent* NavWorld::CrowdAgent(const NavAgent& agent) const {
