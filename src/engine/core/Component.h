@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ComponentType.h"
@@ -93,6 +94,21 @@ private:
 
     static constexpr uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4, kIdleGui = 8, kIdleEnter = 16,
                              kIdleStay = 32, kIdleExit = 64;
+    // The callbacks class T leaves as they are here: where naming them in T still finds Component's own.
+    template <class T>
+    static constexpr uint8_t IdleOf() {
+        using Step = void (Component::*)();
+        using Trigger = void (Component::*)(Collider&);
+        uint8_t idle = 0;
+        if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Step>) idle |= kIdleFixed;
+        if constexpr (std::is_same_v<decltype(&T::Update), Step>) idle |= kIdleUpdate;
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), Step>) idle |= kIdleLate;
+        if constexpr (std::is_same_v<decltype(&T::OnGUI), Step>) idle |= kIdleGui;
+        if constexpr (std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>) idle |= kIdleEnter;
+        if constexpr (std::is_same_v<decltype(&T::OnTriggerStay), Trigger>) idle |= kIdleStay;
+        if constexpr (std::is_same_v<decltype(&T::OnTriggerExit), Trigger>) idle |= kIdleExit;
+        return idle;
+    }
 
     template <class T, class C>
     friend T* ComponentCast(C* c);

@@ -39,6 +39,9 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         raw->_typeId = component_type::IdOf<T>();
+        // The callbacks its class does not override are known idle from the start: the scene never
+        // lists it for them (a disabled renderer does not sit in every step's pass).
+        raw->_idle |= Component::IdleOf<T>();
         Attach(std::move(owned));
         return raw;
     }
