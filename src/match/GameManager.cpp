@@ -108,7 +108,8 @@ void GameManager::CountAndPayWin() {
 
 Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::vec3& position, float radius) {
     // Where each group stands in this group's enemy list; -1 for groups that are not in it.
-    std::vector<int32_t> rankOfSlot(allianceGroups.size(), -1);
+    std::vector<int32_t>& rankOfSlot = _rankOfSlot;
+    rankOfSlot.assign(allianceGroups.size(), -1);
     for (size_t k = 0; k < group.enemyAlliances.size(); ++k) {
         AllianceGroup* enemy = GetGroup(group.enemyAlliances[k]);
         if (!enemy) throw engine::Error("There is no AllianceGroup for " + NameOf(group.enemyAlliances[k]));

@@ -95,6 +95,7 @@ public:
 
 private:
     PieceGrid _pieceGrid;
+    std::vector<int32_t> _rankOfSlot;  // scratch of NearestEnemyPiece
     uint64_t _rosterVersion = 0;
     uint64_t _gridVersion = ~uint64_t(0);
     int64_t _gridFrame = -1;

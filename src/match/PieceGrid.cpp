@@ -15,7 +15,8 @@ constexpr int32_t kMaxCellsPerAxis = 512;
 
 void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize) {
     _cellSize = cellSize;
-    std::vector<Entry> listed;
+    std::vector<Entry>& listed = _listed;
+    listed.clear();
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     bool first = true;
     for (size_t s = 0; s < groups.size(); ++s) {
@@ -45,14 +46,16 @@ void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize)
     // Counting sort by cell keeps list order within each cell.
     const size_t cells = static_cast<size_t>(_cols) * static_cast<size_t>(_rows);
     _cellStart.assign(cells + 1, 0);
-    std::vector<uint32_t> cellOf(listed.size());
+    std::vector<uint32_t>& cellOf = _cellOf;
+    cellOf.resize(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
         cellOf[i] = static_cast<uint32_t>(CellZ(listed[i].position.z) * _cols + CellX(listed[i].position.x));
         ++_cellStart[cellOf[i] + 1];
     }
     for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _entries.resize(listed.size());
-    std::vector<uint32_t> fill(_cellStart.begin(), _cellStart.end() - 1);
+    std::vector<uint32_t>& fill = _fill;
+    fill.assign(_cellStart.begin(), _cellStart.end() - 1);
     for (size_t i = 0; i < listed.size(); ++i) _entries[fill[cellOf[i]]++] = listed[i];
 }
 

@@ -34,7 +34,9 @@ private:
     int32_t CellX(float x) const;
     int32_t CellZ(float z) const;
 
-    std::vector<Entry> _entries;       // sorted by cell, list order within a cell
+    std::vector<Entry> _entries;  // sorted by cell, list order within a cell
+    std::vector<Entry> _listed;   // scratch of Build, kept to spare allocations
+    std::vector<uint32_t> _cellOf, _fill;
     std::vector<uint32_t> _cellStart;  // _cols * _rows + 1 offsets into _entries
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;

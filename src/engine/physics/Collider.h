@@ -85,6 +85,7 @@ private:
     // (for queries) hears of a move only when a query comes.
     vec3 _boxMin{0.0f}, _boxMax{0.0f};
     bool _broadphaseStale = false;
+    bool _transformStale = false;  // Bullet's object still has an older pose
 };
 
 }  // namespace engine

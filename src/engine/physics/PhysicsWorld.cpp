@@ -116,6 +116,7 @@ void PhysicsWorld::Add(Collider& c) {
         btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
                     ToBullet(c._pose.origin)));
     _bullet->world.addCollisionObject(c._object.get());
+    c._transformStale = false;
     ReadBox(c);
     c._broadphaseStale = false;
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.id(),
@@ -180,10 +181,20 @@ void PhysicsWorld::Sync(Collider& c) {
         c._prismRead = false;
     }
     if (moved || reshaped) {
-        c._object->setWorldTransform(
-            btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
-                        ToBullet(c._pose.origin)));
-        ReadBox(c);
+        const btCollisionShape* shape = c._object->getCollisionShape();
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            // A walking piece: the ball around it makes its box, and Bullet hears of the new pose only if
+            // a test asks for it.
+            const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
+            const vec3 reach(capsule.getRadius() + capsule.getHalfHeight() + gContactBreakingThreshold);
+            c._boxMin = c._pose.origin - reach;
+            c._boxMax = c._pose.origin + reach;
+            c._transformStale = true;
+        } else {
+            c._transformStale = true;
+            ApplyTransform(c);
+            ReadBox(c);
+        }
         if (!c._broadphaseStale) _stale.push_back(&c);
         c._broadphaseStale = true;
         if (c.isTrigger) _triggersMoved = true;
@@ -206,8 +217,17 @@ void PhysicsWorld::SyncPoses() {
     }
 }
 
+void PhysicsWorld::ApplyTransform(Collider& c) {
+    if (!c._transformStale) return;
+    c._transformStale = false;
+    c._object->setWorldTransform(
+        btTransform(btQuaternion(c._pose.rotation.x, c._pose.rotation.y, c._pose.rotation.z, c._pose.rotation.w),
+                    ToBullet(c._pose.origin)));
+}
+
 void PhysicsWorld::SyncBroadphase() {
     for (Collider* c : _stale) {
+        ApplyTransform(*c);
         if (c->_world == this) _bullet->world.updateSingleAabb(c->_object.get());
         c->_broadphaseStale = false;
     }
@@ -371,7 +391,9 @@ void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
             // the penetration depth that nobody reads. Anything else goes through the contact test.
             for (Collider* other : entry.candidates) {
                 const btCollisionObject* o = other->_object.get();
+                ApplyTransform(*trigger);
                 if (!o->getCollisionShape()->isConvex()) {
+                    ApplyTransform(*other);
                     _bullet->world.contactPairTest(const_cast<btCollisionObject*>(self),
                                                    const_cast<btCollisionObject*>(o), query);
                     continue;
@@ -382,6 +404,7 @@ void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
                     touching.push_back(other);
                     continue;
                 }
+                ApplyTransform(*other);
                 const auto* a = static_cast<const btConvexShape*>(selfShape);
                 const auto* b = static_cast<const btConvexShape*>(o->getCollisionShape());
                 btGjkEpaSolver2::sResults result;

@@ -71,6 +71,8 @@ private:
     // Poses and boxes only: what the trigger pass reads.
     void SyncPoses();
     void SyncBroadphase();
+    // Hands Bullet the pose of a collider it has not heard of yet.
+    void ApplyTransform(Collider& collider);
     void ReadBox(Collider& collider);
     // The triggers in a grid over their boxes, made again when one of them moves or the set changes.
     void GridTriggers();
