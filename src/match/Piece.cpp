@@ -123,10 +123,14 @@ void Piece::SwitchToAnimationState(AnimationState newState) {
     engine::Animator* animator = _animator.get();
     if (!animator) return;
     const std::string& flag = _animDict[static_cast<size_t>(newState)];
-    if (static_cast<int>(newState) == _animState && animator->GetBool(flag)) return;
+    // Nothing written to the controller since this piece set the flag: it still reads true.
+    const bool untouched = animator == _animWritten && animator->boolWrites() == _animWrites;
+    if (static_cast<int>(newState) == _animState && (untouched || animator->GetBool(flag))) return;
     for (const std::string& name : _animDict) animator->SetBool(name, false);
     animator->SetBool(flag, true);
     _animState = static_cast<int>(newState);
+    _animWritten = animator;
+    _animWrites = animator->boolWrites();
 }
 
 void Piece::SetAlliance(Alliance newAlliance) {

@@ -99,6 +99,8 @@ private:
     std::unique_ptr<AttackAction> _attackAction;
     float _currentHealth = 100.0f;
     int _animState = -1;  // the state last switched to; most fixed steps switch to the state already shown
+    const engine::Animator* _animWritten = nullptr;  // the controller it was written to, and its count then
+    uint64_t _animWrites = 0;
 };
 
 }  // namespace PlayScene

@@ -42,6 +42,7 @@ public:
     bool applyRootMotion = false;  // figures stand where they are put; kept for the authored setting
 
     void SetBool(std::string_view name, bool value) {
+        ++_boolWrites;
         for (auto& [key, held] : _bools)
             if (key == name) {
                 held = value;
@@ -61,6 +62,8 @@ public:
     bool IsTriggerSet(const std::string& name) const { return _triggers.count(name) > 0; }
     // In the order they were first set; a controller holds a handful, so a list beats a tree.
     const std::vector<std::pair<std::string, bool>>& bools() const { return _bools; }
+    // Counts every SetBool: while it stands still, every bool reads as it was last written.
+    uint64_t boolWrites() const { return _boolWrites; }
 
     // Seconds of animation played, advanced by frame time at the current speed.
     float playTime() const { return _playTime; }
@@ -97,6 +100,7 @@ private:
     void Dispatch();
 
     std::vector<std::pair<std::string, bool>> _bools;
+    uint64_t _boolWrites = 0;
     std::set<std::string> _triggers;
     float _playTime = 0.0f;
 
