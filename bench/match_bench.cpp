@@ -104,8 +104,8 @@ struct StepFigures {
     double matchPieces = 0.0;    // mean over the measured steps, as each step starts
     double crowdAgents = 0.0;
     engine::PhaseTimes phases;  // summed over the measured steps
+    double gameSeconds = 0.0;   // per step, everything but the match's own crowd update; median over rounds
     int steps = 0;
-    double gameSeconds() const { return matchSeconds - crowdSeconds; }
 };
 
 // Rounds of match steps and crowd steps in turn, so that both sides see the same machine.
@@ -114,7 +114,7 @@ StepFigures MeasureSteps(int size, int rounds) {
     bench::NavScenario crowd(size);
     for (int i = 0; i < 200; ++i) crowd.Step();
     const int steps = std::max(30, 40000 / size);
-    std::vector<double> matchRounds, crowdRounds, navRounds, ratios, ownRatios;
+    std::vector<double> matchRounds, crowdRounds, navRounds, gameRounds, ratios, ownRatios;
     double piecesSum = 0.0;
     StepFigures f;
     for (int r = 0; r < rounds; ++r) {
@@ -138,6 +138,7 @@ StepFigures MeasureSteps(int size, int rounds) {
         matchRounds.push_back(m / steps);
         crowdRounds.push_back(n / steps);
         navRounds.push_back(spent.navigation / steps);
+        gameRounds.push_back((m - spent.navigation) / steps);
         ratios.push_back(m / n);
         ownRatios.push_back(m / spent.navigation);
     }
@@ -146,6 +147,7 @@ StepFigures MeasureSteps(int size, int rounds) {
     f.matchSeconds = bench::Median(matchRounds);
     f.crowdSeconds = bench::Median(crowdRounds);
     f.ownNavSeconds = bench::Median(navRounds);
+    f.gameSeconds = bench::Median(gameRounds);
     f.ratio = bench::Median(ratios);
     f.ownRatio = bench::Median(ownRatios);
     f.matchPieces = piecesSum / f.steps;
@@ -223,14 +225,14 @@ int main(int argc, char** argv) {
         bench::Figure("match_step_vs_crowd_" + std::to_string(size), f.ratio, "<=", 1.25);
         bench::Figure("match_step_vs_own_crowd_" + std::to_string(size), f.ownRatio, "<=", 1.25);
     }
-    // The game's part of the step, beyond the bare crowd, against the crowd size: 1 is linear.
+    // The game's part of the step (all but its own crowd update) against the crowd size: 1 is linear.
     if (all.size() >= 2) {
         const StepFigures& a = all[all.size() - 2];
         const StepFigures& b = all.back();
-        const double slope = std::log(std::max(b.gameSeconds(), 1e-9) / std::max(a.gameSeconds(), 1e-9)) /
+        const double slope = std::log(std::max(b.gameSeconds, 1e-9) / std::max(a.gameSeconds, 1e-9)) /
                              std::log(b.matchPieces / a.matchPieces);
-        std::printf("game's part of the step: %.1f us at %d, %.1f us at %d\n", 1e6 * a.gameSeconds(), a.size,
-                    1e6 * b.gameSeconds(), b.size);
+        std::printf("game's part of the step: %.1f us at %d, %.1f us at %d\n", 1e6 * a.gameSeconds, a.size,
+                    1e6 * b.gameSeconds, b.size);
         bench::Figure("match_game_part_slope_" + std::to_string(a.size) + "_" + std::to_string(b.size), slope,
                       "<=", 1.15);
     }

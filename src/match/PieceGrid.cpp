@@ -74,21 +74,44 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
     const Entry* best = nullptr;
     float bestDistance = 0.0f;
     int32_t bestRank = 0;
-    for (int32_t z = z0; z <= z1; ++z) {
-        for (int32_t x = x0; x <= x1; ++x) {
-            const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x);
-            for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
-                const Entry& entry = _entries[e];
-                const int32_t rank = static_cast<size_t>(entry.slot) < rankOfSlot.size() ? rankOfSlot[entry.slot] : -1;
-                if (rank < 0) continue;
-                const float d = glm::distance(position, entry.position);
-                if (!(d <= radius)) continue;
-                if (!best || d < bestDistance ||
-                    (d == bestDistance && (rank > bestRank || (rank == bestRank && entry.index > best->index)))) {
-                    best = &entry;
-                    bestDistance = d;
-                    bestRank = rank;
-                }
+    // The winner is the greatest by (nearer, higher rank, higher index): the same whatever the order the
+    // entries are met in.
+    const auto visit = [&](int32_t x, int32_t z) {
+        const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x);
+        for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+            const Entry& entry = _entries[e];
+            const int32_t rank = static_cast<size_t>(entry.slot) < rankOfSlot.size() ? rankOfSlot[entry.slot] : -1;
+            if (rank < 0) continue;
+            const float d = glm::distance(position, entry.position);
+            if (!(d <= radius)) continue;
+            if (!best || d < bestDistance ||
+                (d == bestDistance && (rank > bestRank || (rank == bestRank && entry.index > best->index)))) {
+                best = &entry;
+                bestDistance = d;
+                bestRank = rank;
+            }
+        }
+    };
+    const float right = _minX + static_cast<float>(_cols) * _cellSize,
+                top = _minZ + static_cast<float>(_rows) * _cellSize;
+    const bool inside = position.x >= _minX && position.z >= _minZ && position.x < right && position.z < top;
+    if (!inside || _cols == kMaxCellsPerAxis || _rows == kMaxCellsPerAxis) {
+        // Off the grid, or a grid squeezed into its cell limit: every cell within reach.
+        for (int32_t z = z0; z <= z1; ++z)
+            for (int32_t x = x0; x <= x1; ++x) visit(x, z);
+        return best ? best->piece : nullptr;
+    }
+    // Rings of cells outward from the searcher's own; a ring r cells out lies at least r - 1 cells away,
+    // so once that is beyond the best found (with a hair to spare for rounding), no later one can win.
+    const int32_t cx = CellX(position.x), cz = CellZ(position.z);
+    const int32_t rings = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
+    for (int32_t r = 0; r <= rings; ++r) {
+        if (best && static_cast<float>(r - 1) * _cellSize * 0.999f - 1e-4f > bestDistance) break;
+        for (int32_t z = std::max(cz - r, z0); z <= std::min(cz + r, z1); ++z) {
+            const bool edgeRow = z == cz - r || z == cz + r;
+            for (int32_t x = std::max(cx - r, x0); x <= std::min(cx + r, x1); ++x) {
+                if (!edgeRow && x != cx - r && x != cx + r) continue;
+                visit(x, z);
             }
         }
     }
