@@ -18,7 +18,7 @@
 namespace PlayScene {
 
 namespace {
-constexpr float kPieceGridCell = 0.5f;
+constexpr float kPieceGridCell = 1.0f;
 
 std::string NameOf(Alliance alliance) {
     const char* name = AllianceName(alliance);
@@ -127,7 +127,7 @@ Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::
     const int64_t frame = engine::Time::frameCount();
     const double fixedTime = engine::Time::timeAsDouble();
     if (frame != _gridFrame || fixedTime != _gridFixedTime || _rosterVersion != _gridVersion) {
-        // Cells much smaller than the reach: in a dense crowd the nearest enemy is found a ring or two out.
+        // Cells half the reach: in a dense crowd the nearest enemy is found a ring or two out.
         _pieceGrid.Build(allianceGroups, kPieceGridCell);
         _gridFrame = frame;
         _gridFixedTime = fixedTime;

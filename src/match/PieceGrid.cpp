@@ -43,13 +43,16 @@ void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize)
     _cols = std::clamp(static_cast<int32_t>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
     _rows = std::clamp(static_cast<int32_t>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
 
-    // Counting sort by cell keeps list order within each cell.
-    const size_t cells = static_cast<size_t>(_cols) * static_cast<size_t>(_rows);
+    // Counting sort by cell and, within a cell, by group keeps list order within each; a search then
+    // never looks at its own side's pieces.
+    _slots = static_cast<int32_t>(std::max<size_t>(groups.size(), 1));
+    const size_t cells = static_cast<size_t>(_cols) * static_cast<size_t>(_rows) * static_cast<size_t>(_slots);
     _cellStart.assign(cells + 1, 0);
     std::vector<uint32_t>& cellOf = _cellOf;
     cellOf.resize(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
-        cellOf[i] = static_cast<uint32_t>(CellZ(listed[i].position.z) * _cols + CellX(listed[i].position.x));
+        const auto cell = static_cast<uint32_t>(CellZ(listed[i].position.z) * _cols + CellX(listed[i].position.x));
+        cellOf[i] = cell * static_cast<uint32_t>(_slots) + static_cast<uint32_t>(listed[i].slot);
         ++_cellStart[cellOf[i] + 1];
     }
     for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
@@ -77,18 +80,23 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
     // The winner is the greatest by (nearer, higher rank, higher index): the same whatever the order the
     // entries are met in.
     const auto visit = [&](int32_t x, int32_t z) {
-        const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x);
-        for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
-            const Entry& entry = _entries[e];
-            const int32_t rank = static_cast<size_t>(entry.slot) < rankOfSlot.size() ? rankOfSlot[entry.slot] : -1;
+        const size_t cell = (static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x)) *
+                            static_cast<size_t>(_slots);
+        for (int32_t slot = 0; slot < _slots; ++slot) {
+            const int32_t rank =
+                static_cast<size_t>(slot) < rankOfSlot.size() ? rankOfSlot[static_cast<size_t>(slot)] : -1;
             if (rank < 0) continue;
-            const float d = glm::distance(position, entry.position);
-            if (!(d <= radius)) continue;
-            if (!best || d < bestDistance ||
-                (d == bestDistance && (rank > bestRank || (rank == bestRank && entry.index > best->index)))) {
-                best = &entry;
-                bestDistance = d;
-                bestRank = rank;
+            const size_t key = cell + static_cast<size_t>(slot);
+            for (uint32_t e = _cellStart[key]; e < _cellStart[key + 1]; ++e) {
+                const Entry& entry = _entries[e];
+                const float d = glm::distance(position, entry.position);
+                if (!(d <= radius)) continue;
+                if (!best || d < bestDistance ||
+                    (d == bestDistance && (rank > bestRank || (rank == bestRank && entry.index > best->index)))) {
+                    best = &entry;
+                    bestDistance = d;
+                    bestRank = rank;
+                }
             }
         }
     };

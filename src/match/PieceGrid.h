@@ -9,8 +9,8 @@ namespace PlayScene {
 class AllianceGroup;
 class Piece;
 
-// The pieces of every group bucketed by board cell, so that a piece's enemy search looks at its
-// neighbourhood instead of every enemy. Built from the groups' lists as they stand; the answer is the
+// The pieces of every group bucketed by board cell and group, so that a piece's enemy search looks at the
+// enemies of its neighbourhood instead of every piece. Built from the groups' lists as they stand; the answer is the
 // one the plain scan over the enemy list gives (nearest within reach, the later one on equal distances).
 class PieceGrid {
 public:
@@ -34,13 +34,14 @@ private:
     int32_t CellX(float x) const;
     int32_t CellZ(float z) const;
 
-    std::vector<Entry> _entries;  // sorted by cell, list order within a cell
+    std::vector<Entry> _entries;  // sorted by cell, then group, list order within each
     std::vector<Entry> _listed;   // scratch of Build, kept to spare allocations
     std::vector<uint32_t> _cellOf, _fill;
-    std::vector<uint32_t> _cellStart;  // _cols * _rows + 1 offsets into _entries
+    std::vector<uint32_t> _cellStart;  // _cols * _rows * _slots + 1 offsets into _entries
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int32_t _cols = 0, _rows = 0;
+    int32_t _slots = 1;  // groups, each with its own run of entries in a cell
 };
 
 }  // namespace PlayScene
