@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
@@ -707,6 +708,46 @@ TEST_F(UiTest, CanvasGroupsFadeLetThePointerThroughAndSwitchWidgetsOff) {
     outer->SetEnabled(false);  // a switched-off group has no say
     EXPECT_TRUE(button->IsInteractable());
     EXPECT_TRUE(OverAt(vec2(400, 225)));
+}
+
+// The canvas keeps its draw order between frames, and every change of the tree's shape shows in it: an
+// object added or removed, switched off, moved in its parent's order or under another parent, a graphic
+// disabled or removed on its own.
+TEST(CanvasTest, DrawOrderFollowsEveryChangeOfTheTreesShape) {
+    support::Headless h;
+    Canvas* canvas = nullptr;
+    std::vector<Image*> images;
+    h.Build([&](Scene& s) {
+        canvas = MakeCanvas(s);
+        for (const char* name : {"a", "b", "c"})
+            images.push_back(UiObject(s, name, &canvas->transform(), {})->gameObject().AddComponent<Image>());
+    });
+    const auto names = [&] {
+        std::string out;
+        for (const Graphic* g : canvas->GraphicsInDrawOrder()) out += g->gameObject().name;
+        return out;
+    };
+    EXPECT_EQ(names(), "abc");
+    EXPECT_EQ(&canvas->GraphicsInDrawOrder(), &canvas->GraphicsInDrawOrder());
+    Image* d = UiObject(h.scene(), "d", &images[0]->transform(), {})->gameObject().AddComponent<Image>();
+    EXPECT_EQ(names(), "adbc");
+    images[1]->SetEnabled(false);
+    EXPECT_EQ(names(), "adc");
+    images[0]->gameObject().SetActive(false);
+    EXPECT_EQ(names(), "c");
+    images[0]->gameObject().SetActive(true);
+    images[2]->transform().SetSiblingIndex(0);
+    EXPECT_EQ(names(), "cad");
+    d->transform().SetParent(&images[2]->transform());
+    EXPECT_EQ(names(), "cda");
+    Destroy(d);
+    h.Step();
+    EXPECT_EQ(names(), "ca");
+    Destroy(&images[0]->gameObject());
+    h.Step();
+    EXPECT_EQ(names(), "c");
+    images[1]->SetEnabled(true);
+    EXPECT_EQ(names(), "cb");
 }
 
 TEST(AppServicesTest, OnlyWebAddressesAreOpenedAndQuitEndsTheLoop) {

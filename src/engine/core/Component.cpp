@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    transform().MarkStructureChanged();
     UpdateActivation();
 }
 

@@ -21,6 +21,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _transform->MarkStructureChanged();
     PropagateActivation();
 }
 
@@ -36,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    _transform->MarkStructureChanged();
     _scene->Register(raw);
 }
 

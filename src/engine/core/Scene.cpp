@@ -315,6 +315,7 @@ void Scene::RemoveDestroyed() {
         GameObject* o = c->_gameObject;
         if (o->_destroyed) continue;  // goes with its object
         std::erase_if(o->_components, [&](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        o->_transform->MarkStructureChanged();
     }
     auto deadObjects = std::move(_deadObjects);
     _deadObjects.clear();

@@ -87,8 +87,14 @@ void Transform::Rotate(const vec3& euler, bool worldSpace) {
     Touch();
 }
 
+void Transform::MarkStructureChanged() {
+    const uint64_t tick = ++_structureClock;
+    for (Transform* t = this; t; t = t->_parent) t->_structureStamp = tick;
+}
+
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    _parent->MarkStructureChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
@@ -103,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkStructureChanged();
     Touch();
     if (worldPositionStays) {
         SetPosition(p);
@@ -127,6 +134,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+    _parent->MarkStructureChanged();
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -85,6 +85,13 @@ public:
     // its parent chain has a stamp above T (the physics world skips colliders that did not move).
     uint64_t changeStamp() const { return _changeStamp; }
     static uint64_t changeClock() { return _changeClock; }
+    // Another clock, for the shape of the hierarchy: it ticks when children come, go or change order,
+    // objects are switched on or off, and components are added, removed, enabled or disabled.
+    // structureStamp() is the tick of the last such change anywhere in this transform's subtree (a
+    // canvas keeps its draw order until it moves on).
+    uint64_t structureStamp() const { return _structureStamp; }
+    // Stamps this transform and every parent with a new tick.
+    void MarkStructureChanged();
 
 private:
     friend class GameObject;
@@ -116,10 +123,12 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _changeStamp = 0;
+    uint64_t _structureStamp = 0;
     mutable World _world;
     mutable bool _worldKnown = false;
     mutable bool _childKnown = false;  // some child may know its world pose
     static inline uint64_t _changeClock = 0;
+    static inline uint64_t _structureClock = 0;
 };
 
 }  // namespace engine

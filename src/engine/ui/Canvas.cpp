@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 namespace {
@@ -57,25 +58,33 @@ void Canvas::DriveRoot(RectTransform& rt) const {
     rt._placed = true;
 }
 
-void Canvas::SyncLayout() {
-    // Parents come before children in hierarchy order, so each node sees its parent laid out.
-    gameObject().VisitHierarchy(false, [](const GameObject& g) {
-        if (auto* rt = g.GetComponent<RectTransform>()) {
-            if (auto* group = g.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
-            rt->SyncSelf();
+const Canvas::Tree& Canvas::tree() const {
+    const uint64_t stamp = transform().structureStamp();
+    if (_tree.gathered && _tree.stamp == stamp) return _tree;
+    _tree.gathered = true;
+    _tree.stamp = stamp;
+    _tree.rects.clear();
+    _tree.graphics.clear();
+    _tree.selectables.clear();
+    gameObject().VisitHierarchy(false, [&](const GameObject& g) {
+        if (auto* rt = g.GetComponent<RectTransform>()) _tree.rects.push_back({rt, g.GetComponent<LayoutGroup>()});
+        for (const auto& c : g.components()) {
+            if (!c->alive()) continue;
+            if (auto* gr = ComponentCast<Graphic>(c.get()); gr && gr->enabled()) _tree.graphics.push_back(gr);
+            if (auto* s = ComponentCast<Selectable>(c.get())) _tree.selectables.push_back(s);
         }
         return true;
     });
+    return _tree;
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
-    gameObject().VisitHierarchy(false, [&](const GameObject& g) {
-        for (Graphic* gr : g.GetComponents<Graphic>())
-            if (gr->enabled()) out.push_back(gr);
-        return true;
-    });
-    return out;
+void Canvas::SyncLayout() {
+    // Parents come before children in hierarchy order, so each node sees its parent laid out; a group
+    // lines up its children before they lay themselves out.
+    for (const Tree::Laid& laid : tree().rects) {
+        if (laid.group && laid.group->enabled()) laid.group->Arrange();
+        laid.rect->SyncSelf();
+    }
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {

@@ -97,7 +97,7 @@ EventSystem::Targets EventSystem::CollectTargets() {
     Targets targets;
     const std::vector<Canvas*> canvases = Canvas::DrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+        const std::vector<Graphic*>& graphics = (*c)->GraphicsInDrawOrder();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             if ((*g)->raycastTarget) targets.push_back(*g);
     }

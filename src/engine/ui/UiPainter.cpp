@@ -368,7 +368,7 @@ void UiPainter::Impl::PaintCanvas(Canvas& canvas) {
     canvas.SyncLayout();
     // Widgets tint the graphic that shows their state; one without a target tints its own graphic.
     tints.clear();
-    for (Selectable* s : canvas.gameObject().GetComponentsInChildren<Selectable>()) {
+    for (Selectable* s : canvas.Selectables()) {
         if (!s->enabled()) continue;
         const Graphic* target = s->targetGraphic.get();
         if (!target) target = s->gameObject().GetComponent<Graphic>();
