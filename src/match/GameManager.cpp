@@ -18,8 +18,6 @@
 namespace PlayScene {
 
 namespace {
-constexpr float kPieceGridCell = 1.0f;
-
 std::string NameOf(Alliance alliance) {
     const char* name = AllianceName(alliance);
     return name ? name : std::to_string(static_cast<int>(alliance));
@@ -127,8 +125,7 @@ Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::
     const int64_t frame = engine::Time::frameCount();
     const double fixedTime = engine::Time::timeAsDouble();
     if (frame != _gridFrame || fixedTime != _gridFixedTime || _rosterVersion != _gridVersion) {
-        // Cells half the reach: in a dense crowd the nearest enemy is found a ring or two out.
-        _pieceGrid.Build(allianceGroups, kPieceGridCell);
+        _pieceGrid.Build(allianceGroups, static_cast<float>(Piece::EnemyDetectionRadius));
         _gridFrame = frame;
         _gridFixedTime = fixedTime;
         _gridVersion = _rosterVersion;

@@ -11,10 +11,11 @@ namespace PlayScene {
 namespace {
 // Keeps a stray far-away position from blowing the grid up.
 constexpr int32_t kMaxCellsPerAxis = 512;
+constexpr float kPiecesPerCell = 4.0f;
+constexpr float kSmallestCell = 0.25f;  // of the largest
 }  // namespace
 
 void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize) {
-    _cellSize = cellSize;
     std::vector<Entry>& listed = _listed;
     listed.clear();
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
@@ -40,6 +41,14 @@ void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize)
     }
     _minX = minX;
     _minZ = minZ;
+    // Cells that hold a few pieces each: a dense crowd's nearest enemy is then found a ring or two out,
+    // and a sparse board is not walked cell by empty cell.
+    if (!listed.empty()) {
+        const float area = std::max((maxX - minX) * (maxZ - minZ), 1e-6f);
+        const float fit = std::sqrt(kPiecesPerCell * area / static_cast<float>(listed.size()));
+        cellSize = std::clamp(fit, cellSize * kSmallestCell, cellSize);
+    }
+    _cellSize = cellSize;
     _cols = std::clamp(static_cast<int32_t>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
     _rows = std::clamp(static_cast<int32_t>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
 
@@ -82,6 +91,7 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
     const auto visit = [&](int32_t x, int32_t z) {
         const size_t cell = (static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x)) *
                             static_cast<size_t>(_slots);
+        if (_cellStart[cell] == _cellStart[cell + static_cast<size_t>(_slots)]) return;  // nobody there
         for (int32_t slot = 0; slot < _slots; ++slot) {
             const int32_t rank =
                 static_cast<size_t>(slot) < rankOfSlot.size() ? rankOfSlot[static_cast<size_t>(slot)] : -1;

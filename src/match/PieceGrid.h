@@ -21,7 +21,8 @@ public:
         int32_t index;  // the piece's index in its group's list
     };
 
-    // Buckets the pieces of the groups, in list order; cells are `cellSize` wide in x and z.
+    // Buckets the pieces of the groups, in list order; cells are at most `cellSize` wide in x and z,
+    // smaller where the pieces crowd.
     void Build(const std::vector<AllianceGroup*>& groups, float cellSize);
     // The nearest piece within `radius` of `position` among the groups whose slot has a rank >= 0 in
     // `rankOfSlot`; on equal distances the one with the higher (rank, index) wins. Null when none
