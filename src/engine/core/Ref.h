@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -20,7 +21,12 @@ public:
     template <class U>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
-    T* get() const { return (_life && _life->alive) ? _object : nullptr; }
+    T* get() const {
+        if (_seenAt == ObjectLife::removals) return _object;  // alive when last read, nothing removed since
+        if (!_life || !_life->alive) return nullptr;
+        _seenAt = ObjectLife::removals;
+        return _object;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -32,6 +38,7 @@ public:
 private:
     T* _object = nullptr;
     std::shared_ptr<ObjectLife> _life;
+    mutable uint64_t _seenAt = ~uint64_t{0};  // ObjectLife::removals when last read alive; never yet
 };
 
 }  // namespace engine
