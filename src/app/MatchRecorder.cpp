@@ -1,6 +1,7 @@
 #include "app/MatchRecorder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Time.h"
 #include "match/AllianceGroup.h"
@@ -20,12 +21,17 @@ void MatchRecorder::LateUpdate() {
     for (auto& colour : _colours) {
         auto* group = gM->GetGroup(colour.alliance);
         if (!group) continue;
-        std::unordered_set<const PlayScene::Piece*> now;
-        for (const auto* piece : group->GetAllPieces()) {
-            if (!colour.known.count(piece)) ++colour.spawned;
-            now.insert(piece);
+        const auto& pieces = group->GetAllPieces();
+        _now.assign(pieces.begin(), pieces.end());
+        const std::less<const PlayScene::Piece*> before;
+        std::sort(_now.begin(), _now.end(), before);
+        // The new ones: those of now that the last look did not see (both sorted, one walk).
+        size_t k = 0;
+        for (const auto* piece : _now) {
+            while (k < colour.known.size() && before(colour.known[k], piece)) ++k;
+            if (k == colour.known.size() || colour.known[k] != piece) ++colour.spawned;
         }
-        colour.known = std::move(now);
+        colour.known.swap(_now);
         const bool alive = !group->GetAllPieces().empty();
         if (!alive && colour.spawned > 0 && !colour.eliminatedAt) colour.eliminatedAt = engine::Time::time();
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,9 +25,9 @@ public:
         PlayScene::Alliance alliance;
         int spawned = 0;
         std::optional<float> eliminatedAt;
-        // The pieces standing at the last look; a piece not among them is new. A piece leaves the list
-        // long before its object is freed, so a recycled address is never taken for an old piece.
-        std::unordered_set<const PlayScene::Piece*> known;
+        // The pieces standing at the last look, by address; a piece not among them is new. A piece leaves
+        // the list long before its object is freed, so a recycled address is never taken for an old piece.
+        std::vector<const PlayScene::Piece*> known;
     };
     const std::vector<Colour>& colours() const { return _colours; }
     // The player's result so far: the match manager's first decision. The start screen's backdrop
@@ -42,6 +41,7 @@ public:
 
 private:
     std::vector<Colour> _colours;
+    std::vector<const PlayScene::Piece*> _now;  // scratch of LateUpdate
     Result _result = Result::Undecided;
 };
 
