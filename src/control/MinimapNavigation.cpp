@@ -5,6 +5,7 @@
 #include "control/CameraController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,8 @@ void MinimapNavigation::MoveTo(const engine::vec2& pointer) {
 }
 
 void MinimapNavigation::OnGUI() {
+    // The outline is drawn for the eye alone: in a run nobody watches, never called again.
+    if (engine::AppServices::unwatched()) return Component::OnGUI();
     const engine::Rect o = ViewOutline();
     if (o.width <= 0.0f || o.height <= 0.0f) return;
     const float w = outlineWidth;
