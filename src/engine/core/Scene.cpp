@@ -163,7 +163,10 @@ void Scene::DispatchTimed(Wants&& wants, Fn&& fn) {
     // As far as the components that were there when the pass began.
     _timed.ForEach(_nextOrder, [&](Component* c) {
         if (Dispatchable(c) && wants(c)) fn(c);
-        return false;
+        // With nothing left to resume it leaves the queue; its next routine brings it back.
+        if (!c->_routines.empty() || !c->_invokes.empty()) return false;
+        c->_timed = false;
+        return true;
     });
 }
 
