@@ -19,8 +19,8 @@ public:
     void Insert(uint64_t order, Component* c) {
         const auto at = Find(order);
         if (at != _entries.end() && at->order == order) {
+            if (!at->component) --_holes;
             at->component = c;
-            --_holes;
             return;
         }
         _entries.insert(at, Entry{order, c});
@@ -33,6 +33,8 @@ public:
         ++_holes;
     }
     bool empty() const { return _entries.size() == _holes; }
+    // Entries held, holes included.
+    size_t capacityUsed() const { return _entries.size(); }
 
     // Visits the components of order below `limit`; `visit` returns whether the component leaves.
     template <class Visit>
