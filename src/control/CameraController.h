@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "control/BoardFraming.h"
 #include "control/Plane.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -42,6 +45,21 @@ public:
 
     engine::Ref<engine::GameObject> audioListenerObject;
 
+    // The board the view stays over: no pan, zoom or window shape lets more than its `beyond` share of the
+    // view show what lies past the board's edge, and the zoom stops where the view would. Empty: only the
+    // bounds volume holds the camera.
+    BoardFraming board;
+    // Board points (the bases) the first view keeps clear of the HUD's corner widgets, each with this radius;
+    // the one the camera was placed over shows whole.
+    std::vector<engine::vec3> startMarks;
+    float startMarkRadius = 1.0f;
+    std::vector<engine::Ref<engine::GameObject>> hudCorners;
+
+    // The largest orthographic size the zoom allows on this window: maxZoom, or less where the board ends.
+    float LargestSize();
+    // The view's outline on the board plane, relative to its middle.
+    BoardFraming::Shape ViewShape() const;
+
     // Pans by the displacement, kept inside the bounds volume; records the glide velocity.
     void MoveCamera(const engine::vec3& moveDelta);
     // Changes the orthographic size by -delta within [minZoom, maxZoom]; a positive delta zooms in.
@@ -70,6 +88,19 @@ public:
 private:
     engine::Camera* Cam() const;
     void RefreshFarClip(float size);
+    // Slides the camera back to the nearest place where the view keeps over the board.
+    void KeepOverBoard();
+    const std::vector<engine::vec2>& Region();
+    // The first view: as the camera was placed, sized and slid to keep over the board; else the nearest
+    // place (zoomed in a step at a time while there is none) that shows the mark it was placed over and
+    // keeps every mark clear of the corner widgets.
+    void FrameStart();
+    bool GoodStart(const engine::vec3& focus, const std::vector<engine::Rect>& corners) const;
+
+    BoardFraming::Shape _regionShape{};
+    std::vector<engine::vec2> _region;
+    engine::vec2 _fitScreen{0.0f};  // the window size LargestSize was worked out for
+    float _fitSize = 0.0f;
 };
 
 }  // namespace Controller

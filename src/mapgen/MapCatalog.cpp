@@ -25,8 +25,7 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
     const auto list = file.root()["maps"].Elements(1, 100);
     for (size_t k = 0; k < list.size(); ++k) {
         const auto& m = list[k];
-        m.Only(
-            {"scene", "name", "layout", "boardRadius", "bases", "outposts", "aroundCenter", "camera", "cameraBounds"});
+        m.Only({"scene", "name", "layout", "boardRadius", "bases", "outposts", "aroundCenter", "camera"});
         MapInfo info;
         info.scene = m["scene"].String();
         // Map numbers follow the carousel order; a map still being made may leave a gap.
@@ -64,15 +63,14 @@ std::vector<MapInfo> Read(const Global::DataFile& file) {
                                (info.aroundCenter ? " around its centre" : "") + " holds at most " +
                                std::to_string(room) + " outposts, asks for " + std::to_string(info.outposts));
         const auto cam = m["camera"];
-        cam.Only({"offset", "rotation", "orthographicSize"});
+        cam.Only({"offset", "rotation", "orthographicSize", "beyondBoard"});
         info.cameraOffset = Vec3(cam["offset"]);
         info.cameraRotation = Vec3(cam["rotation"]);
-        info.orthographicSize = cam["orthographicSize"].Float(0.5f, 20.0f);
-        const auto bounds = m["cameraBounds"];
-        bounds.Only({"min", "max"});
-        info.boundsMin = Vec3(bounds["min"]);
-        info.boundsMax = Vec3(bounds["max"]);
-        if (glm::any(glm::greaterThan(info.boundsMin, info.boundsMax))) bounds["max"].Fail("must not be below min");
+        // The view's outline on the board is worked out for a camera looking down at it.
+        if (info.cameraRotation.x < 10.0f || info.cameraRotation.x > 90.0f)
+            cam["rotation"].Fail("must look down on the board: its pitch (first angle) between 10 and 90 degrees");
+        info.orthographicSize = cam["orthographicSize"].Float(1.0f, 10.0f);
+        info.beyondBoard = cam["beyondBoard"].Float(0.0f, 0.25f);
         maps.push_back(std::move(info));
     }
     return maps;

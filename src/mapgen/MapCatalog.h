@@ -22,9 +22,8 @@ struct MapInfo {
     bool aroundCenter = false;
     engine::vec3 cameraOffset{0.0f};    // camera position relative to the player's base
     engine::vec3 cameraRotation{0.0f};  // Euler angles in degrees
-    float orthographicSize = 4.0f;
-    engine::vec3 boundsMin{0.0f};  // the box the camera stays in
-    engine::vec3 boundsMax{0.0f};
+    float orthographicSize = 4.0f;      // at the start, unless the board needs the view smaller
+    float beyondBoard = 0.2f;           // the largest share of the view that may show what lies past the board
 
     int alliances() const { return static_cast<int>(bases.size()); }
 };

@@ -33,11 +33,17 @@ namespace {
 using engine::vec2;
 using engine::vec3;
 
-// Player control: the camera rig inside the map's bounds, and the input factory with its images and the
-// HUD's deselect button.
+// Player control: the camera rig over the board, and the input factory with its images and the HUD's
+// deselect button.
 void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
-    Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm, map.boundsMin, map.boundsMax);
+    Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm);
     if (!rig) return;
+    rig->board = Controller::BoardFraming(BoardModel::Outline(map), map.beyondBoard);
+    // The first view shows every base clear of the HUD's corners.
+    rig->startMarks = map.bases;
+    rig->startMarkRadius = BoardModel::kBaseRadius;
+    for (const char* corner : {"Minimap", "SettingsButton"})
+        if (engine::GameObject* widget = scene.Find(corner)) rig->hudCorners.push_back(widget);
     // The minimap takes clicks and drags to move the camera, and shows the view's outline.
     engine::GameObject* minimap = scene.Find("Minimap");
     engine::GameObject* minimapCamera = scene.Find("Minimap Camera");

@@ -39,26 +39,31 @@ PlayerControl PlayerControl::Looks() {
     return looks;
 }
 
-Controller::CameraController* PlayerControl::CameraRig(engine::Scene& scene, PlayScene::GameManager& gm,
-                                                       engine::vec3 boundsMin, engine::vec3 boundsMax) {
+Controller::CameraController* PlayerControl::CameraRig(engine::Scene& scene, PlayScene::GameManager& gm) {
     engine::Camera* camera = gm.mainCamera.get();
     if (!camera) return nullptr;
+    auto* listener = scene.CreateGameObject("Audio Listener", &camera->transform());
+    listener->AddComponent<engine::AudioListener>();
+
+    auto* rig = camera->gameObject().AddComponent<Controller::CameraController>();
+    rig->audioListenerObject = listener;
+    gm.cameraController = rig;
+    if (!scene.FindObjectOfType<engine::EventSystem>())
+        scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+    return rig;
+}
+
+Controller::CameraController* PlayerControl::CameraRig(engine::Scene& scene, PlayScene::GameManager& gm,
+                                                       engine::vec3 boundsMin, engine::vec3 boundsMax) {
+    Controller::CameraController* rig = CameraRig(scene, gm);
+    if (!rig) return nullptr;
     auto* bounds = scene.CreateGameObject("Camera bounds");
     bounds->transform().SetPosition((boundsMin + boundsMax) * 0.5f);
     auto* box = bounds->AddComponent<engine::BoxCollider>();
     box->size = boundsMax - boundsMin;
     // Kept out of the physics world, so clicks and triggers never meet it; the rig asks it directly.
     box->SetEnabled(false);
-
-    auto* listener = scene.CreateGameObject("Audio Listener", &camera->transform());
-    listener->AddComponent<engine::AudioListener>();
-
-    auto* rig = camera->gameObject().AddComponent<Controller::CameraController>();
     rig->camBounds = bounds;
-    rig->audioListenerObject = listener;
-    gm.cameraController = rig;
-    if (!scene.FindObjectOfType<engine::EventSystem>())
-        scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
     return rig;
 }
 

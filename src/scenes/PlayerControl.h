@@ -26,8 +26,10 @@ struct PlayerControl {
     engine::Prefab trail;
 
     static PlayerControl Looks();
-    // The rig on the manager's camera, kept inside the box from boundsMin to boundsMax, with the audio
-    // listener under the camera; the manager holds it. Also the scene's event system, if it has none.
+    // The rig on the manager's camera, with the audio listener under the camera; the manager holds it.
+    // Also the scene's event system, if it has none.
+    static Controller::CameraController* CameraRig(engine::Scene& scene, PlayScene::GameManager& gm);
+    // The same, kept inside the box from boundsMin to boundsMax.
     static Controller::CameraController* CameraRig(engine::Scene& scene, PlayScene::GameManager& gm,
                                                    engine::vec3 boundsMin, engine::vec3 boundsMax);
 };

@@ -15,7 +15,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +59,13 @@ protected:
         scenes::RegisterScenes();
     }
 
+    // The share of the view over the board, by the rig's own outline of it.
+    float BoardShare() {
+        const auto* rig = h.FindOfType<Controller::CameraController>();
+        const vec3 middle = rig->ScreenWorldPosition(engine::Input::screenSize() * 0.5f);
+        return rig->board.Share(rig->ViewShape(), vec2(middle.x, middle.z));
+    }
+
     support::Headless h;
     PlayScene::GameManager* _gm = nullptr;
     std::filesystem::path _folder;
@@ -72,11 +78,8 @@ TEST_F(MatchControlTest, TheSceneCarriesTheRigTheControllerAndTheButton) {
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(_gm->cameraController.get(), rig);
     EXPECT_EQ(_gm->mainCamera.get(), cameraObject->GetComponent<engine::Camera>());
-    ASSERT_TRUE(rig->camBounds);
-    auto* bounds = rig->camBounds->GetComponent<engine::BoxCollider>();
-    ASSERT_NE(bounds, nullptr);
-    EXPECT_FALSE(bounds->inWorld()) << "clicks must never meet the bounds box";
-    EXPECT_EQ(bounds->ClosestPoint(rig->_camOrigin), rig->_camOrigin) << "the camera starts inside its bounds";
+    ASSERT_FALSE(rig->board.empty()) << "the view keeps over the board";
+    EXPECT_GE(BoardShare(), 1.0f - rig->board.beyond() - 1e-3f) << "the camera starts over the board";
     ASSERT_TRUE(rig->audioListenerObject);
     EXPECT_NE(rig->audioListenerObject->GetComponent<engine::AudioListener>(), nullptr);
 
@@ -122,10 +125,11 @@ TEST_F(MatchControlTest, ClickAPieceThenTheDeselectButton) {
     EXPECT_FALSE(button->activeSelf());
 }
 
-TEST_F(MatchControlTest, DraggingFarKeepsTheCameraInsideItsBounds) {
+TEST_F(MatchControlTest, DraggingFarKeepsTheViewOverTheBoard) {
     engine::Transform& camera = h.Find("Main Camera")->transform();
     const auto* rig = h.FindOfType<Controller::CameraController>();
-    const auto* bounds = rig->camBounds->GetComponent<engine::BoxCollider>();
+    const float least = 1.0f - rig->board.beyond() - 1e-3f;
+    const vec3 start = camera.position();
     // Drag the board towards the top-right over and over: the camera heads for the bottom-left.
     for (int stroke = 0; stroke < 6; ++stroke) {
         h.Press(vec2(300.0f, 150.0f));
@@ -133,17 +137,17 @@ TEST_F(MatchControlTest, DraggingFarKeepsTheCameraInsideItsBounds) {
         h.Release(vec2(700.0f, 400.0f));
         h.Flush();
         h.Step(30);
-        const vec3 p = camera.position();
-        EXPECT_LT(glm::length(bounds->ClosestPoint(p) - p), 1e-3f) << "stroke " << stroke;
+        EXPECT_GE(BoardShare(), least) << "stroke " << stroke;
     }
     const vec3 p = camera.position();
-    EXPECT_NEAR(p.x, -8.0f, 1e-3f) << "pressed against the left side of the bounds";
-    EXPECT_NEAR(p.z, -18.0f, 1e-3f) << "and against their near side";
+    EXPECT_LT(p.x, start.x - 1.0f) << "moved left";
+    EXPECT_LT(BoardShare(), least + 0.01f) << "pressed against the board's edge";
 }
 
-TEST_F(MatchControlTest, ArrowKeysPanTheCameraOnlyAsFarAsItsBounds) {
+TEST_F(MatchControlTest, ArrowKeysPanTheCameraOnlyAsFarAsTheBoard) {
     engine::Transform& camera = h.Find("Main Camera")->transform();
-    const auto* bounds = h.FindOfType<Controller::CameraController>()->camBounds->GetComponent<engine::BoxCollider>();
+    const auto* rig = h.FindOfType<Controller::CameraController>();
+    const float least = 1.0f - rig->board.beyond() - 1e-3f;
     const vec3 start = camera.position();
     for (int i = 0; i < 600; ++i) {
         engine::Input::Frame f;
@@ -153,9 +157,9 @@ TEST_F(MatchControlTest, ArrowKeysPanTheCameraOnlyAsFarAsItsBounds) {
     }
     h.Flush();
     const vec3 p = camera.position();
-    EXPECT_LT(glm::length(bounds->ClosestPoint(p) - p), 1e-3f);
-    EXPECT_NEAR(p.x, 8.0f, 1e-3f) << "pressed against the right side of the bounds";
-    EXPECT_NEAR(p.z, start.z, 1e-3f);
+    EXPECT_GT(p.x, start.x + 1.0f);
+    EXPECT_GE(BoardShare(), least);
+    EXPECT_LT(BoardShare(), least + 0.01f) << "pressed against the board's right side";
 }
 
 TEST_F(MatchControlTest, AMinimapClickMovesTheViewOverThatBoardPoint) {
@@ -167,7 +171,7 @@ TEST_F(MatchControlTest, AMinimapClickMovesTheViewOverThatBoardPoint) {
     const vec2 screen = engine::Input::screenSize();
     // A little left of and below the minimap's middle: a board point the bounds let the view reach.
     const engine::Rect r = engine::RectTransform::Of(*minimap)->GetScreenRect();
-    const vec2 pixel(r.center().x - r.width * 0.15f, screen.y - (r.center().y + r.height * 0.1f));
+    const vec2 pixel(r.center().x - r.width * 0.07f, screen.y - (r.center().y + r.height * 0.05f));
     const vec3 target = navigation->BoardPoint(pixel);
     EXPECT_LT(target.x, -0.5f);
     EXPECT_LT(target.z, -0.5f);

@@ -13,8 +13,7 @@ nlohmann::json GoodMap() {
     return nlohmann::json::parse(R"({
       "scene": "Map0", "name": "Six 6", "layout": "hexagon", "boardRadius": 8.0,
       "bases": [[0,-6],[-5,-3],[-5,3],[0,6],[5,3],[5,-3]], "outposts": 20, "aroundCenter": false,
-      "camera": {"offset": [0,10,-10], "rotation": [45,0,0], "orthographicSize": 4},
-      "cameraBounds": {"min": [-8,0,-18], "max": [8,30,6]}
+      "camera": {"offset": [0,10,-10], "rotation": [45,0,0], "orthographicSize": 4, "beyondBoard": 0.2}
     })");
 }
 
@@ -55,6 +54,14 @@ TEST(MapCatalogTest, ABrokenMapNamesTheFileAndTheField) {
         {"bases", nlohmann::json::array({{0, 0}}), "maps[0].bases"},
         {"outposts", 2.5, "maps[0].outposts"},
         {"camera", nlohmann::json::object(), "maps[0].camera.offset"},
+        {"camera", nlohmann::json::parse(R"({"offset": [0,10,-10], "rotation": [0,0,0], "orthographicSize": 4,
+                                             "beyondBoard": 0.2})"),
+         "maps[0].camera.rotation"},
+        {"camera", nlohmann::json::parse(R"({"offset": [0,10,-10], "rotation": [45,0,0], "orthographicSize": 4,
+                                             "beyondBoard": 0.6})"),
+         "maps[0].camera.beyondBoard"},
+        {"camera", nlohmann::json::parse(R"({"offset": [0,10,-10], "rotation": [45,0,0], "orthographicSize": 4})"),
+         "maps[0].camera.beyondBoard"},
     };
     for (const auto& c : cases) {
         auto map = GoodMap();
