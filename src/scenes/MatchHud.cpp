@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/PostProcessVolume.h"
@@ -204,6 +205,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     minimapCamera->targetTexture = std::make_shared<engine::RenderTexture>(150, 150, "minimap");
     minimapCamera->backgroundColor = vec4(0.1f, 0.13f, 0.18f, 1.0f);
     minimapCamera->depth = -1.0f;
+    minimapCamera->cullingMask = ~(1 << engine::LayerMask::NameToLayer("UI"));  // no finger's trail
 
     auto* hud = s.CreateGameObject("HUD");
     hud->AddComponent<engine::Canvas>();

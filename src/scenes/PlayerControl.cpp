@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -27,10 +28,15 @@ PlayerControl PlayerControl::Looks() {
     looks.doubleTap = SelectionImage("Double tap circle", true, engine::vec4(1.0f, 1.0f, 1.0f, 0.3f));
     looks.trail = {"Trail", [](engine::Scene& s, engine::Transform* parent) {
                        auto* root = s.CreateGameObject("Trail", parent);
+                       // Drawn by the match camera alone, never into the minimap's picture.
+                       root->layer = engine::LayerMask::NameToLayer("UI");
                        auto* trail = root->AddComponent<engine::TrailRenderer>();
                        trail->time = 0.6f;
-                       trail->startWidth = 0.08f;
-                       trail->endWidth = 0.02f;
+                       // The controllers widen it by 40 times the orthographic size, so that it keeps its
+                       // width on screen at any zoom: 1.5 % of the view's height at the finger, a third of
+                       // that at the tail.
+                       trail->startWidth = 0.00075f;
+                       trail->endWidth = 0.00025f;
                        trail->startColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.9f);
                        trail->endColor = engine::vec4(0.75f, 1.0f, 0.8f, 0.0f);
                        trail->minVertexDistance = 0.05f;

@@ -15,6 +15,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -160,6 +162,52 @@ TEST_F(MatchControlTest, ArrowKeysPanTheCameraOnlyAsFarAsTheBoard) {
     EXPECT_GT(p.x, start.x + 1.0f);
     EXPECT_GE(BoardShare(), least);
     EXPECT_LT(BoardShare(), least + 0.01f) << "pressed against the board's right side";
+}
+
+TEST_F(MatchControlTest, ThePointerAtAnEdgeOfAFocusedFullScreenWindowPansThatWay) {
+    engine::Transform& camera = h.Find("Main Camera")->transform();
+    auto* rig = h.FindOfType<Controller::CameraController>();
+    const vec2 screen = engine::Input::screenSize();
+    const float edge = Controller::PcInputController::EdgePanMargin;
+    struct Case {
+        const char* what;
+        bool focusedFullscreen;
+        vec2 pointer;
+        vec2 direction;  // on the board: x right, z up the screen
+    };
+    const Case cases[] = {
+        {"left edge", true, {0.0f, screen.y * 0.5f}, {-1.0f, 0.0f}},
+        {"within the left margin", true, {edge, screen.y * 0.5f}, {-1.0f, 0.0f}},
+        {"right edge", true, {screen.x - 1.0f, screen.y * 0.5f}, {1.0f, 0.0f}},
+        {"bottom edge", true, {screen.x * 0.5f, 0.0f}, {0.0f, -1.0f}},
+        {"top edge", true, {screen.x * 0.5f, screen.y - 1.0f}, {0.0f, 1.0f}},
+        {"top-right corner", true, {screen.x - 1.0f, screen.y - 1.0f}, {1.0f, 1.0f}},
+        {"just inside the margin", true, {edge + 1.0f, screen.y * 0.5f}, {0.0f, 0.0f}},
+        {"the middle", true, screen * 0.5f, {0.0f, 0.0f}},
+        {"a window that is not full screen", false, {0.0f, screen.y * 0.5f}, {0.0f, 0.0f}},
+    };
+    constexpr int kFrames = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Zoomed in over the middle, where the board leaves room to pan every way.
+        rig->ZoomCamera(10.0f);
+        rig->CenterOn(vec3(0.0f));
+        const vec3 start = camera.position();
+        const float size = _gm->mainCamera->orthographicSize;
+        engine::AppServices::SetFocusedFullscreen(c.focusedFullscreen);
+        for (int i = 0; i < kFrames; ++i) {
+            engine::Input::Frame f;
+            f.mouse = c.pointer;
+            h.Queue(f);
+        }
+        h.Flush();
+        engine::AppServices::SetFocusedFullscreen(false);
+        const vec3 moved = camera.position() - start;
+        const float step = Controller::CameraController::KeyPanSpeed * size * kFrames * engine::App::kHeadlessFrame;
+        EXPECT_NEAR(moved.x, c.direction.x * step, 1e-3f);
+        EXPECT_NEAR(moved.z, c.direction.y * step, 1e-3f);
+        EXPECT_NEAR(moved.y, 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(MatchControlTest, AMinimapClickMovesTheViewOverThatBoardPoint) {
