@@ -89,10 +89,13 @@ vec2 BoardFraming::BestCentre(const Shape& shape) const {
         centre += p / static_cast<float>(_outline.size());
     }
     // The covered area's square root is concave in the view's place (the views over a convex board), so a
-    // search along one axis at a time climbs to the top.
+    // search along one axis at a time climbs to the top. Where many places cover as much (a view that
+    // holds the whole board), the one nearest the board's middle wins.
+    const vec2 middle = centre;
+    auto score = [&](const vec2& c) { return Share(shape, c) - 1e-4f * glm::dot(c - middle, c - middle); };
     for (int round = 0; round < 3; ++round) {
-        centre.x = ArgMax(lo.x, hi.x, [&](float x) { return Share(shape, vec2(x, centre.y)); });
-        centre.y = ArgMax(lo.y, hi.y, [&](float y) { return Share(shape, vec2(centre.x, y)); });
+        centre.x = ArgMax(lo.x, hi.x, [&](float x) { return score(vec2(x, centre.y)); });
+        centre.y = ArgMax(lo.y, hi.y, [&](float y) { return score(vec2(centre.x, y)); });
     }
     return centre;
 }

@@ -32,6 +32,7 @@ protected:
         vec3 boundsMin{-8.0f, 0.0f, -18.0f};
         vec3 boundsMax{8.0f, 30.0f, 6.0f};
         bool bounded = true;
+        std::vector<vec2> board;  // none: only the box
     };
 
     CameraController* Build() { return Build(Rig{}); }
@@ -47,6 +48,7 @@ protected:
             _listener->AddComponent<engine::AudioListener>();
             _rig = cameraObject->AddComponent<CameraController>();
             _rig->audioListenerObject = _listener;
+            if (!r.board.empty()) _rig->board = Controller::BoardFraming(r.board, 0.25f);
             if (r.bounded) {
                 engine::GameObject* bounds = s.CreateGameObject("Bounds");
                 bounds->transform().SetPosition((r.boundsMin + r.boundsMax) * 0.5f);
@@ -208,6 +210,57 @@ TEST_F(CameraControllerTest, WithoutBoundsPansAreFree) {
     Build(r);
     _rig->MoveCamera(vec3(100.0f, 0.0f, -50.0f));
     ExpectNear(CameraPosition(), vec3(100.0f, 10.0f, -60.0f), 1e-4f);
+}
+
+// Over a 10 x 10 board around the origin on an 800 x 450 view: a view of size s is 2s x 16/9 wide and
+// 2s / sin 45 deep on the board, so it keeps three quarters over the board up to s = 3.641.
+TEST_F(CameraControllerTest, OverABoardTheZoomAndThePansKeepTheViewOverIt) {
+    Rig r;
+    r.bounded = false;
+    r.board = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    Build(r);
+    const float fit = std::sqrt(100.0f * std::sin(0.785398163f) / (3.0f * 800.0f / 450.0f));
+    EXPECT_NEAR(_cam->orthographicSize, fit, 1e-3f) << "the authored 4 is too large for the board";
+    EXPECT_NEAR(_rig->LargestSize(), fit, 1e-3f);
+    EXPECT_NEAR(_rig->maxZoom, 10.0f, 1e-6f) << "the authored limit stays";
+
+    struct Step {
+        const char* what;
+        float zoom;
+        vec3 pan;
+        float size;
+        float x;  // where the camera ends across
+    };
+    // Zoomed in to 1.641 the view is 5.835 wide: three quarters of it over the board leave its middle
+    // at most 5 + 5.835 / 4 - 5.835 / 2 = 3.541 from the board's.
+    const float across = 2.0f * (fit - 2.0f) * 800.0f / 450.0f;
+    const float edge = 5.0f - across * 0.25f;
+    const Step steps[] = {
+        {"zoomed out", -5.0f, {}, fit, 0.0f},
+        {"zoomed in", 2.0f, {}, fit - 2.0f, 0.0f},
+        {"pushed right", 0.0f, {100.0f, 0.0f, 0.0f}, fit - 2.0f, edge},
+        {"pushed left", 0.0f, {-200.0f, 0.0f, 0.0f}, fit - 2.0f, -edge},
+        {"back in", 0.0f, {1.0f, 0.0f, 0.0f}, fit - 2.0f, 1.0f - edge},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        _rig->ZoomCamera(s.zoom);
+        _rig->MoveCamera(s.pan);
+        EXPECT_NEAR(_cam->orthographicSize, s.size, 1e-3f);
+        EXPECT_NEAR(CameraPosition().x, s.x, 0.02f);
+        EXPECT_NEAR(CameraPosition().z, -10.0f, 0.02f);
+    }
+
+    // Zoomed out on a tall window, then back on the wide one: the view shrinks to fit again.
+    engine::Input::SetScreenSize(vec2(450.0f, 800.0f));
+    h.Step();
+    _rig->ZoomCamera(-10.0f);
+    EXPECT_GT(_cam->orthographicSize, fit + 0.5f) << "a tall view may grow deeper than the wide one";
+    engine::Input::SetScreenSize(vec2(800.0f, 450.0f));
+    h.Step();
+    EXPECT_NEAR(_cam->orthographicSize, fit, 1e-3f);
+    const vec3 middle = _rig->ScreenWorldPosition(vec2(400.0f, 225.0f));
+    EXPECT_GE(_rig->board.Share(_rig->ViewShape(), vec2(middle.x, middle.z)), 0.75f - 1e-3f);
 }
 
 }  // namespace
