@@ -110,7 +110,7 @@ std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t 
 
 bool PlayerPrefsManager::IsFixedKey(const std::string& key) {
     if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'K') return true;
-    if (key == ZoomTowardPointer) return true;
+    if (key == ZoomTowardPointer || key == AlliancePalette || key == UiScale) return true;
     if (key.size() >= 2 && (key[0] == 'M' || key[0] == 'N')) {
         for (size_t i = 1; i < key.size(); ++i)
             if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
@@ -148,6 +148,14 @@ void PlayerPrefsManager::UpdateLastCheckedNewsName(const std::string& name) {
 
 int32_t PlayerPrefsManager::GetZoomTowardPointer() { return Store().GetInt(ZoomTowardPointer, 0); }
 void PlayerPrefsManager::SetZoomTowardPointer(int32_t i) { WriteInt(ZoomTowardPointer, i); }
+
+std::string PlayerPrefsManager::GetAlliancePalette() {
+    return Store().GetString(AlliancePalette, DefaultAlliancePalette);
+}
+void PlayerPrefsManager::SetAlliancePalette(const std::string& name) { WriteString(AlliancePalette, name); }
+
+int32_t PlayerPrefsManager::GetUiScale() { return Store().GetInt(UiScale, DefaultUiScale); }
+void PlayerPrefsManager::SetUiScale(int32_t percent) { WriteInt(UiScale, percent); }
 
 int32_t PlayerPrefsManager::GetLeftRightToggle() {
     return Store().GetInt(LeftRightDeselectButton, DefaultLeftRightToggle);

@@ -30,6 +30,10 @@ public:
     static inline const std::string IsTutorialFinished = "K";
     // 1: the wheel zooms toward the pointer; 0: toward the middle of the view.
     static inline const std::string ZoomTowardPointer = "ZoomTowardPointer";
+    // The alliance colours by name ("Normal", or one made for a colour-vision deficiency).
+    static inline const std::string AlliancePalette = "AlliancePalette";
+    // The size of every screen's text and buttons, in percent of the authored size.
+    static inline const std::string UiScale = "UiScale";
     // Prefixes: the difficulty or map number follows in decimal ("M2", "N4").
     static inline const std::string DifficultyWinCount = "M";
     static inline const std::string MapWinCount = "N";
@@ -42,6 +46,8 @@ public:
     static constexpr int32_t DefaultDeselectButton = 1;
     static constexpr int32_t DefaultQuality = 0;
     static inline const std::string DefaultEquippedSkinCode = "AA";
+    static inline const std::string DefaultAlliancePalette = "Normal";
+    static constexpr int32_t DefaultUiScale = 100;
 
     static float GetMusicVolume();
     static void SetMusicVolume(float volume);
@@ -51,6 +57,10 @@ public:
     static void UpdateLastCheckedNewsName(const std::string& name);
     static int32_t GetZoomTowardPointer();
     static void SetZoomTowardPointer(int32_t i);
+    static std::string GetAlliancePalette();
+    static void SetAlliancePalette(const std::string& name);
+    static int32_t GetUiScale();
+    static void SetUiScale(int32_t percent);
     static int32_t GetLeftRightToggle();
     static void SetLeftRightToggle(int32_t i);
     static int32_t GetCoins();
@@ -108,7 +118,8 @@ public:
     static void Reset();
     // Composite key: prefix and decimal number, no separator, no leading zeros ("M" + 2 = "M2").
     static std::string CompositeKey(const std::string& prefix, int32_t number);
-    // Whether a key is one of the fixed ones above: "A" ... "K" alone, or "M" or "N" followed by digits.
+    // Whether a key is one of the fixed ones above: "A" ... "K" alone, a named setting, or "M" or "N"
+    // followed by digits.
     // Authored codes (skins, achievements) share the key space and must be none of them.
     static bool IsFixedKey(const std::string& key);
 

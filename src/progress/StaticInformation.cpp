@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/AppServices.h"
+#include "engine/ui/CanvasScaler.h"
 #include "progress/PlayerPrefsManager.h"
 
 namespace Global {
@@ -52,6 +53,22 @@ std::vector<PlayScene::Alliance> StaticInformation::GetAllAlliances(int32_t n) {
     const int32_t count = std::clamp<int32_t>(n, 0, 6);
     return std::vector<Alliance>(order, order + count);
 }
+
+int32_t StaticInformation::UiScale() {
+    const int32_t stored = PlayerPrefsManager::GetUiScale();
+    const bool known = std::find(UiScales.begin(), UiScales.end(), stored) != UiScales.end();
+    return known ? stored : PlayerPrefsManager::DefaultUiScale;
+}
+
+void StaticInformation::SetUiScale(int32_t percent) {
+    const int32_t step = *std::min_element(UiScales.begin(), UiScales.end(), [percent](int32_t a, int32_t b) {
+        return std::abs(int64_t(a) - percent) < std::abs(int64_t(b) - percent);
+    });
+    PlayerPrefsManager::SetUiScale(step);
+    ApplyUiScale();
+}
+
+void StaticInformation::ApplyUiScale() { engine::CanvasScaler::uiScale = static_cast<float>(UiScale()) / 100.0f; }
 
 void StaticInformation::EnableDeselectButton() {
     SetDeselectButton(1);

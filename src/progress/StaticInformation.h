@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,17 @@ public:
     // The wheel's zoom: toward the pointer, or (the default) toward the middle of the view. Stored.
     static bool ZoomTowardPointer() { return Global::PlayerPrefsManager::GetZoomTowardPointer() == 1; }
     static void SetZoomTowardPointer(bool on) { Global::PlayerPrefsManager::SetZoomTowardPointer(on ? 1 : 0); }
+
+    // The alliance colours by palette name (an unknown name shows the normal colours). Stored.
+    static std::string AlliancePalette() { return Global::PlayerPrefsManager::GetAlliancePalette(); }
+    static void SetAlliancePalette(const std::string& name) { Global::PlayerPrefsManager::SetAlliancePalette(name); }
+    // The UI scale in percent, one of these steps; a stored value that is none of them reads as 100.
+    static constexpr std::array<int32_t, 6> UiScales{75, 100, 125, 150, 175, 200};
+    static int32_t UiScale();
+    // Stores it and applies it to every canvas; a value between steps goes to the nearest.
+    static void SetUiScale(int32_t percent);
+    // Applies the stored scale (at the start of a run).
+    static void ApplyUiScale();
 
     // The first n of Red, Blue, Green, Yellow, Purple, Turquoise; never Neutral. n is clamped to 0..6.
     static std::vector<PlayScene::Alliance> GetAllAlliances(int32_t n);

@@ -48,6 +48,8 @@ TEST_F(PlayerPrefsManagerTest, FreshStoreReadsEveryDefault) {
     EXPECT_EQ(PlayerPrefsManager::GetQuality(), 0);
     EXPECT_EQ(PlayerPrefsManager::GetEquippedSkinCode(), "AA");
     EXPECT_FALSE(PlayerPrefsManager::GetIsTutorialFinished());
+    EXPECT_EQ(PlayerPrefsManager::GetAlliancePalette(), "Normal");
+    EXPECT_EQ(PlayerPrefsManager::GetUiScale(), 100);
     for (int d = 0; d < 3; ++d) EXPECT_EQ(PlayerPrefsManager::GetDifficultyWinCount(d), 0) << d;
     for (int m = 0; m < 5; ++m) EXPECT_EQ(PlayerPrefsManager::GetMapWinCount(m), 0) << m;
     EXPECT_FALSE(PlayerPrefsManager::IsSkinBought("AA"));
@@ -84,7 +86,7 @@ TEST_F(PlayerPrefsManagerTest, CompositeKeysHaveNoSeparatorOrLeadingZeros) {
 }
 
 TEST_F(PlayerPrefsManagerTest, FixedKeysAreTheLettersAndTheCounterFamilies) {
-    for (const char* key : {"A", "E", "K", "M0", "M2", "N4", "N12", "M007"})
+    for (const char* key : {"A", "E", "K", "M0", "M2", "N4", "N12", "M007", "AlliancePalette", "UiScale"})
         EXPECT_TRUE(PlayerPrefsManager::IsFixedKey(key)) << key;
     // Free for authored codes.
     for (const char* key : {"", "L", "O", "Z", "a", "M", "N", "MX", "N1a", "AA", "E1", "firstVictory"})
@@ -115,6 +117,9 @@ std::vector<WriteCase> WriteCases() {
          std::string("01/02/2024"), false},
         {"SetDeselectButton", [] { PlayerPrefsManager::SetDeselectButton(0); }, "H", int32_t(0), false},
         {"SetQuality", [] { PlayerPrefsManager::SetQuality(2); }, "I", int32_t(2), false},
+        {"SetAlliancePalette", [] { PlayerPrefsManager::SetAlliancePalette("Tritanopia"); }, "AlliancePalette",
+         std::string("Tritanopia"), false},
+        {"SetUiScale", [] { PlayerPrefsManager::SetUiScale(150); }, "UiScale", int32_t(150), false},
         {"UpdateEquippedSkinCode", [] { PlayerPrefsManager::UpdateEquippedSkinCode("AC"); }, "J", std::string("AC"),
          true},
         {"UpdateIsTutorialFinished(true)", [] { PlayerPrefsManager::UpdateIsTutorialFinished(true); }, "K", int32_t(1),
@@ -162,6 +167,8 @@ TEST_F(PlayerPrefsManagerTest, ValuesReadBackThroughTheirGetters) {
     PlayerPrefsManager::SetNewsReceivedDate("01/02/2024");
     PlayerPrefsManager::SetDeselectButton(0);
     PlayerPrefsManager::SetQuality(2);
+    PlayerPrefsManager::SetAlliancePalette("Protanopia");
+    PlayerPrefsManager::SetUiScale(175);
     PlayerPrefsManager::UpdateEquippedSkinCode("AC");
     PlayerPrefsManager::UpdateIsTutorialFinished(true);
     PlayerPrefsManager::UpdateSkinToBought("AB");
@@ -179,6 +186,8 @@ TEST_F(PlayerPrefsManagerTest, ValuesReadBackThroughTheirGetters) {
     EXPECT_EQ(PlayerPrefsManager::GetNewsReceivedDate(), "01/02/2024");
     EXPECT_EQ(PlayerPrefsManager::GetDeselectButton(), 0);
     EXPECT_EQ(PlayerPrefsManager::GetQuality(), 2);
+    EXPECT_EQ(PlayerPrefsManager::GetAlliancePalette(), "Protanopia");
+    EXPECT_EQ(PlayerPrefsManager::GetUiScale(), 175);
     EXPECT_EQ(PlayerPrefsManager::GetEquippedSkinCode(), "AC");
     EXPECT_TRUE(PlayerPrefsManager::GetIsTutorialFinished());
     EXPECT_TRUE(PlayerPrefsManager::IsSkinBought("AB"));

@@ -7,6 +7,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Calendar.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void ResetEngine() {
     Input::Reset();
     AppServices::Reset();
     Calendar::Reset();
+    CanvasScaler::uiScale = 1.0f;
 }
 
 }  // namespace engine
