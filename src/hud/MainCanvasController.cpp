@@ -102,6 +102,12 @@ void MainCanvasController::AddHealthBar(Piece* piece) {
     SliderInformation info;
     info.Slider = go->GetComponentInChildren<engine::Slider>(true);
     info.Rect = engine::RectTransform::Of(*go);
+    if (engine::Transform* markObject = go->transform().Find("AllianceMark"))
+        if (auto* mark = markObject->gameObject().GetComponent<engine::Image>()) {
+            const int k = static_cast<int>(piece->GetAlliance());
+            mark->sprite = k >= 0 && k < 6 ? marks[static_cast<size_t>(k)] : nullptr;
+            if (const auto& material = gM->GetBaseMaterial(piece->GetAlliance())) mark->color = material->color;
+        }
     go->SetActive(true);
     if (auto it = FindEntry(_healthBarDict, piece); it != _healthBarDict.end()) {
         DestroyOverlay(it->second);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ class RectTransform;
 class Image;
 class Text;
 class AudioSource;
+class Texture;
 }  // namespace engine
 
 namespace Audio {
@@ -57,6 +59,9 @@ public:
     engine::Ref<engine::GameObject> settingsPanel;  // may be absent
     std::shared_ptr<Audio::AudioDatabase> audioDatabase;
     engine::Ref<engine::Transform> uiSpawnElementsParent;
+    // Each alliance's mark, by its number, shown in the alliance's colour on an "AllianceMark" image of
+    // the health bar (a bar without one shows none).
+    std::array<std::shared_ptr<engine::Texture>, 6> marks;
 
     void AddHealthBar(Piece* piece);
     void RemoveHealthBar(Piece* piece);

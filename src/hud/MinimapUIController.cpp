@@ -28,6 +28,11 @@ engine::vec4 BaseColour(const GameManager& gM, Alliance alliance) {
     return material ? material->color : engine::vec4(1.0f);
 }
 
+std::shared_ptr<engine::Texture> MarkOf(const std::array<std::shared_ptr<engine::Texture>, 6>& marks, Alliance a) {
+    const int k = static_cast<int>(a);
+    return k >= 0 && k < 6 ? marks[static_cast<size_t>(k)] : nullptr;
+}
+
 }  // namespace
 
 engine::vec3 MinimapUIController::MarkerPosition(engine::vec3 q, engine::vec2 screen) {
@@ -45,8 +50,10 @@ engine::GameObject* MinimapUIController::CloneMarker(const engine::Prefab& marke
 void MinimapUIController::AddUICircle(Piece* piece) {
     if (!piece || !gM) return;
     engine::GameObject* go = CloneMarker(gM->minimapPieceIndicatorTemplate);
-    if (auto* image = go->GetComponentInChildren<engine::Image>(true))
+    if (auto* image = go->GetComponentInChildren<engine::Image>(true)) {
         image->color = BaseColour(*gM, piece->GetAlliance());
+        image->sprite = MarkOf(marks, piece->GetAlliance());
+    }
     go->SetActive(true);
     auto it = std::find_if(_pieceCircleDict.begin(), _pieceCircleDict.end(),
                            [&](const auto& e) { return e.first.get() == piece; });
@@ -104,7 +111,14 @@ void MinimapUIController::LateUpdate() {
         if (!outpost) continue;
         if (auto* go = info.Go.get())
             go->transform().SetPosition(MarkerPosition(camera->WorldToScreenPoint(outpost->GetPosition()), screen));
-        if (auto* image = info.Image.get()) image->color = BaseColour(*gM, outpost->outpostAlliance);
+        if (auto* image = info.Image.get()) {
+            image->color = BaseColour(*gM, outpost->outpostAlliance);
+            // A taken outpost wears its owner's mark upright; a neutral one stays a plain diamond.
+            if (auto mark = MarkOf(marks, outpost->outpostAlliance); mark != image->sprite) {
+                image->sprite = mark;
+                image->transform().SetRotation(engine::math::Euler(0.0f, 0.0f, mark ? 0.0f : kDiamondTurn));
+            }
+        }
     }
 }
 

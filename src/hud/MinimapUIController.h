@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct Prefab;
 class GameObject;
 class Image;
 class Camera;
+class Texture;
 }  // namespace engine
 
 namespace PlayScene {
@@ -26,13 +29,15 @@ struct OutpostInformation {
     engine::Ref<engine::Image> Image;
 };
 
-// One screen marker per living piece (a circle) and per outpost (a diamond), placed every after-frame
-// step where the top-down minimap camera sees its owner.
+// One screen marker per living piece (its alliance's mark) and per outpost (a diamond while neutral, its
+// owner's mark once taken), placed every after-frame step where the top-down minimap camera sees it.
 class MinimapUIController : public engine::Component, public IMatchListener {
 public:
     // Authored.
     engine::Ref<GameManager> gM;
     engine::Ref<engine::Camera> minimapCam;
+    // Each alliance's mark, by its number; a missing one leaves the marker a plain square.
+    std::array<std::shared_ptr<engine::Texture>, 6> marks;
 
     void AddUICircle(Piece* piece);
     void RemoveUICircle(Piece* piece);

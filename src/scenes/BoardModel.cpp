@@ -1,5 +1,6 @@
 #include "scenes/BoardModel.h"
 
+#include "art/AllianceMarks.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/LayerMask.h"
@@ -52,7 +53,12 @@ engine::MeshRenderer* BoardModel::RimMesh(engine::Scene& scene, engine::Transfor
 engine::MeshRenderer* BoardModel::Pad(engine::Scene& scene, engine::Transform& parent, PlayScene::Alliance alliance) {
     auto* renderer = scene.CreateGameObject("Pad", &parent)->AddComponent<engine::MeshRenderer>();
     renderer->mesh = art::Prism(art::RegularPolygon(6, kBaseRadius + 0.1f, 30.0f), 0.0f, 0.012f);
-    renderer->sharedMaterial = MatchAssets::Get().pad[static_cast<int>(alliance)];
+    const auto& assets = MatchAssets::Get();
+    renderer->sharedMaterial = assets.pad[static_cast<int>(alliance)];
+    // The alliance's mark in its full colour, so that a base is told apart without its colour too.
+    auto* mark = scene.CreateGameObject("Mark", &renderer->transform())->AddComponent<engine::MeshRenderer>();
+    mark->mesh = art::AllianceMarkPlate(static_cast<int>(alliance), kMarkRadius, 0.012f, 0.02f);
+    mark->sharedMaterial = assets.base[static_cast<int>(alliance)];
     return renderer;
 }
 

@@ -18,12 +18,13 @@ class Transform;
 namespace scenes {
 
 // The look of a map's board, shared by its match scene and its miniature in the map selection: the
-// slab, the rim under its edge and a pale pad on every base.
+// slab, the rim under its edge and a pale pad with the alliance's mark on every base.
 struct BoardModel {
     static constexpr float kBaseRadius = 0.75f;  // the spawn area: a square of 1 x 1 around the base fits inside
     // The board keeps no outpost this close to a base centre, so that towers and capture pads stay off the floor.
     static constexpr float kBaseClearance = 1.25f;
     static constexpr float kRimWidth = 0.35f;
+    static constexpr float kMarkRadius = 0.42f;  // the alliance's mark in the middle of its pad
 
     // The board's outline in the x-z plane, by its layout.
     static std::vector<art::vec2> Outline(const PlayScene::MapInfo& map);

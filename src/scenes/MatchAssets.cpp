@@ -1,6 +1,9 @@
 #include "scenes/MatchAssets.h"
 
+#include "art/AllianceMarks.h"
 #include "art/Palette.h"
+#include "progress/StaticInformation.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
 namespace {
@@ -16,13 +19,13 @@ MatchAssets Create() {
     for (int k = 0; k < 7; ++k) {
         const auto alliance = static_cast<PlayScene::Alliance>(k);
         const std::string name = PlayScene::AllianceName(alliance);
-        a.base[k] = Make((name + " base").c_str(), art::palette::Alliance(k));
-        a.outpost[k] =
-            Make((name + " outpost").c_str(), k == 6 ? art::palette::kNeutralOutpost : art::palette::AllianceDark(k));
+        a.base[k] = Make((name + " base").c_str(), engine::vec4(1.0f));
+        a.outpost[k] = Make((name + " outpost").c_str(), engine::vec4(1.0f));
         if (k < 6) {
-            a.bodies->materials.push_back({alliance, Make((name + " body").c_str(), art::palette::Alliance(k))});
-            const engine::vec4 pale = glm::mix(art::palette::Alliance(k), engine::vec4(1.0f), 0.55f);
-            a.pad[k] = Make((name + " pad").c_str(), engine::vec4(glm::vec3(pale), 1.0f));
+            a.bodies->materials.push_back({alliance, Make((name + " body").c_str(), engine::vec4(1.0f))});
+            a.pad[k] = Make((name + " pad").c_str(), engine::vec4(1.0f));
+            a.markPicture[k] = widgets::ShapeTexture(name + " mark", art::AllianceMark(k, 1.0f), engine::vec4(1.0f),
+                                                     engine::vec4(0.08f, 0.08f, 0.1f, 1.0f));
         }
     }
     a.selected = Make("selected", art::palette::kSelection, engine::ShaderKind::Selection);
@@ -37,10 +40,30 @@ MatchAssets Create() {
     return a;
 }
 
+void Recolour(MatchAssets& a, const std::string& palette) {
+    a.palette = palette;
+    for (int k = 0; k < 7; ++k) {
+        a.base[k]->color = art::palette::Alliance(k, palette);
+        a.outpost[k]->color = k == 6 ? art::palette::kNeutralOutpost : art::palette::AllianceDark(k, palette);
+        if (k < 6) {
+            a.bodies->materials[static_cast<size_t>(k)].material->color = a.base[k]->color;
+            const engine::vec4 pale = glm::mix(a.base[k]->color, engine::vec4(1.0f), 0.55f);
+            a.pad[k]->color = engine::vec4(glm::vec3(pale), 1.0f);
+        }
+    }
+}
+
 }  // namespace
 
 const MatchAssets& MatchAssets::Get() {
-    static const MatchAssets assets = Create();
+    static MatchAssets assets = [] {
+        MatchAssets made = Create();
+        Recolour(made, art::palette::Palettes().front().name);
+        return made;
+    }();
+    // The stored name as it is; a name no palette has shows the normal colours.
+    if (const std::string wanted = Global::StaticInformation::AlliancePalette(); wanted != assets.palette)
+        Recolour(assets, wanted);
     return assets;
 }
 

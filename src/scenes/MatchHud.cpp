@@ -26,6 +26,7 @@
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
 #include "progress/StaticInformation.h"
+#include "scenes/MatchAssets.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SettingsWindow.h"
 #include "widgets/Widgets.h"
@@ -43,11 +44,11 @@ using widgets::PanelButton;
 using widgets::Stretch;
 using widgets::Widget;
 
-// A bar: a dark background, a fill area whose "Fill" image the slider stretches, no handle.
 // A bar: a dark track and a fill that the slider stretches, no handle. The overlay's rect is the authored
 // 50 x 20 (health) or 80 x 30 (capture) units; the visible bar is a slim band across its middle, so that
 // the bars of neighbouring pieces do not cover each other or the figures.
-engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill, vec2 band) {
+// With `mark`, an "AllianceMark" image just left of the band, a little taller than it, for the owner's mark.
+engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill, vec2 band, bool mark = false) {
     return {name, [=](engine::Scene& s, engine::Transform* parent) {
                 auto* root = s.CreateGameObject(name, parent);
                 RectTransform::Of(*root)->sizeDelta = size;
@@ -68,6 +69,15 @@ engine::Prefab SliderTemplate(const std::string& name, vec2 size, vec4 fill, vec
                 auto* slider = root->AddComponent<engine::Slider>();
                 slider->interactable = false;
                 slider->fillRect = fillRect;
+                if (mark) {
+                    // Square on the authored rect: as tall in units as it is wide.
+                    const float high = 0.5f, wide = high * size.y / size.x;
+                    const float right = 0.5f - band.x * 0.5f - 0.01f;
+                    auto* markRect = Stretch(s, "AllianceMark", &root->transform());
+                    markRect->anchorMin = vec2(right - wide, 0.5f - high * 0.5f);
+                    markRect->anchorMax = vec2(right, 0.5f + high * 0.5f);
+                    markRect->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
+                }
                 root->SetActive(false);  // authored hidden; the controller shows each clone
                 return root;
             }};
@@ -173,7 +183,7 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
     PlayScene::SettingsPanel& panel = SettingsWindow::Build(s, hud);
     // The seed, so that a match worth another go can be played again with --seed.
     if (const auto seed = Global::StaticInformation::matchSeed; seed && panel.window)
-        Label(s, "Seed", &panel.window->transform(), vec2(0.5f), vec2(160.0f, 128.0f), vec2(120.0f, 24.0f),
+        Label(s, "Seed", &panel.window->transform(), vec2(0.5f), vec2(160.0f, 150.0f), vec2(120.0f, 24.0f),
               "Seed " + std::to_string(*seed), 15.0f);
 
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
@@ -220,20 +230,23 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     auto* minimap = minimapFrame->gameObject().AddComponent<PlayScene::MinimapUIController>();
     minimap->gM = &gm;
     minimap->minimapCam = minimapCamera;
+    minimap->marks = MatchAssets::Get().markPicture;
 
     auto* controller = hud->AddComponent<PlayScene::MainCanvasController>();
     controller->gM = &gm;
     controller->audioDatabase = EliminationSounds();
     controller->uiSpawnElementsParent = &overlays->transform();
+    controller->marks = MatchAssets::Get().markPicture;
 
     gm.events.Listen(*controller);
     gm.events.Listen(*minimap);
     gm.healthBarTemplate =
-        SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f));
+        SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f), true);
     gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f));
     gm.eliminationTextTemplate = EliminationTextTemplate();
-    gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 4.0f, 0.0f);
-    gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 7.0f, 45.0f);
+    // Big enough for a piece's mark to be read; an outpost's bigger still.
+    gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 7.0f, 0.0f);
+    gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
     auto* gameOver = BuildGameOver(s, volume);
     gm.events.Listen(*gameOver);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "art/MenuSet.h"
-#include "art/Palette.h"
 #include "control/InputFactory.h"
 #include "art/Shapes.h"
 #include "engine/core/Scene.h"
@@ -37,6 +36,7 @@
 #include "progress/StaticInformation.h"
 #include "scenes/BehindWidget.h"
 #include "scenes/MapMiniature.h"
+#include "scenes/MatchAssets.h"
 #include "scenes/SaveNoticeWindow.h"
 #include "scenes/SkinPictures.h"
 #include "scenes/SceneFade.h"
@@ -308,9 +308,16 @@ Ui BuildUi(engine::Scene& s) {
         auto* rect = Widget(s, colourNames[k], &colorPanel->transform(), vec2(0.0f, 0.5f),
                             vec2(15.0f + 72.0f * k, -16.0f), vec2(58.0f, 58.0f));
         auto* swatch = rect->gameObject().AddComponent<engine::Image>();
-        swatch->color = art::palette::Alliance(k);
+        swatch->color = MatchAssets::Get().base[k]->color;
         auto* button = rect->gameObject().AddComponent<engine::Button>();
         button->targetGraphic = swatch;
+        // The colour's mark on it, so that the choice does not rest on the colour alone.
+        auto* mark = Widget(s, "Mark", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(30.0f, 30.0f))
+                         ->gameObject()
+                         .AddComponent<engine::Image>();
+        mark->sprite = MatchAssets::Get().markPicture[k];
+        mark->color = vec4(1.0f, 1.0f, 1.0f, 0.9f);
+        mark->raycastTarget = false;
         ui.colours[k] = button;
     }
     ui.diffLeft =

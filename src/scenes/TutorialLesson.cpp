@@ -5,7 +5,6 @@
 #include <string>
 
 #include "art/HintIcons.h"
-#include "art/Palette.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/MatchAssets.h"
 #include "scenes/TutorialPanels.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
@@ -81,7 +81,8 @@ engine::Image* Picture(engine::Scene& s, engine::Transform& parent, const std::s
 
 // Three small red pieces in a row, as the selection demos show them.
 void DemoPieces(engine::Scene& s, engine::Transform& parent) {
-    const auto dot = widgets::FlatTexture("Demo piece", art::palette::Alliance(0), vec4(0.3f, 0.05f, 0.05f, 1.0f));
+    const auto dot =
+        widgets::FlatTexture("Demo piece", MatchAssets::Get().base[0]->color, vec4(0.3f, 0.05f, 0.05f, 1.0f));
     for (int k = 0; k < 3; ++k)
         Picture(s, parent, "Piece" + std::to_string(k), vec2(0.5f), vec2(-24.0f + 24.0f * k, -4.0f), vec2(14.0f), dot);
 }

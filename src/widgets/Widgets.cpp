@@ -1,5 +1,8 @@
 #include "widgets/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -107,6 +110,56 @@ std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, vec4 insid
             }
             uint8_t* px = &texture->pixels[static_cast<size_t>((y * kSize + x) * 4)];
             for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(c[k] * 255.0f);
+        }
+    return texture;
+}
+
+namespace {
+
+bool InConvex(const std::vector<vec2>& part, vec2 p) {
+    bool left = false, right = false;
+    for (size_t k = 0; k < part.size(); ++k) {
+        const vec2 a = part[k], b = part[(k + 1) % part.size()];
+        const float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        left = left || side > 0.0f;
+        right = right || side < 0.0f;
+    }
+    return !(left && right);
+}
+
+bool InShape(const std::vector<std::vector<vec2>>& parts, vec2 p) {
+    for (const auto& part : parts)
+        if (InConvex(part, p)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> ShapeTexture(const std::string& name, const std::vector<std::vector<vec2>>& parts,
+                                              vec4 inside, vec4 rim) {
+    constexpr int kSize = 64;
+    constexpr int kSamples = 4;        // per side of a pixel, for smooth edges
+    constexpr float kRimWidth = 0.2f;  // in the box's units: a tenth of its width
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
+    texture->pixels.resize(kSize * kSize * 4);
+    const float pixel = 2.0f / kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const vec2 centre(-1.0f + (x + 0.5f) * pixel, -1.0f + (y + 0.5f) * pixel);  // rows go up
+            int covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx)
+                    covered += InShape(parts, centre + (vec2(sx + 0.5f, sy + 0.5f) / float(kSamples) - 0.5f) * pixel);
+            // A pixel is rim when the shape's edge is within the band's width of it.
+            bool edge = false;
+            for (int k = 0; k < 8 && !edge; ++k) {
+                const float a = engine::math::kPi * 0.25f * k;
+                edge = !InShape(parts, centre + vec2(std::cos(a), std::sin(a)) * kRimWidth);
+            }
+            vec4 c = edge ? rim : inside;
+            c.a *= static_cast<float>(covered) / (kSamples * kSamples);
+            uint8_t* px = &texture->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     return texture;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -39,5 +40,11 @@ engine::Slider* VolumeSlider(engine::Scene& scene, const std::string& name, engi
 // square filled with `inside`.
 std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, engine::vec4 inside, engine::vec4 rim,
                                              bool circle = true);
+
+// A picture of a shape: the union of convex `parts` drawn in a box from -1 to 1 (y up), filled with
+// `inside` and edged with a band of `rim` (a tenth of the box) so that it stands out on any ground.
+std::shared_ptr<engine::Texture> ShapeTexture(const std::string& name,
+                                              const std::vector<std::vector<engine::vec2>>& parts, engine::vec4 inside,
+                                              engine::vec4 rim);
 
 }  // namespace widgets
