@@ -22,6 +22,7 @@
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SettingsWindow.h"
 
 namespace {
 
@@ -40,13 +41,17 @@ struct Options {
     int width = 1280, height = 720;
     bool touch = false;
     std::optional<std::string> data;  // the authored data files, when not the build's own
+    std::optional<std::string> palette;
+    std::optional<int> uiScale;
 };
 
 constexpr const char* kUsage =
     "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
     "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
-    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--data FOLDER] [--help]\n"
-    "Without --seed every match draws its own seed; the match's settings show it.\n";
+    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--data FOLDER]\n"
+    "                 [--palette Normal|Deuteranopia|Protanopia|Tritanopia] [--ui-scale 75|100|...|200] [--help]\n"
+    "Without --seed every match draws its own seed; the match's settings show it.\n"
+    "--palette and --ui-scale change the stored settings, as the settings window does.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "quillmoor: %s\n%s", problem.c_str(), kUsage);
@@ -58,6 +63,19 @@ PlayScene::Alliance ParseColor(const std::string& s) {
         if (s == PlayScene::AllianceName(static_cast<PlayScene::Alliance>(a)))
             return static_cast<PlayScene::Alliance>(a);
     Usage("unknown colour " + s);
+}
+
+std::string ParsePalette(const std::string& s) {
+    for (const std::string& name : scenes::SettingsWindow::PaletteNames())
+        if (s == name) return s;
+    Usage("unknown palette " + s);
+}
+
+int ParseUiScale(const std::string& s) {
+    const auto& steps = Global::StaticInformation::UiScales;
+    for (int32_t percent : steps)
+        if (s == std::to_string(percent)) return percent;
+    Usage("--ui-scale takes 75, 100, 125, 150, 175 or 200, not \"" + s + "\"");
 }
 
 // Longest a run may be asked to last: a day of game time, far inside the frame counter's range.
@@ -129,6 +147,10 @@ Options Parse(int argc, char** argv) {
             std::exit(0);
         } else if (a == "--data")
             o.data = next();
+        else if (a == "--palette")
+            o.palette = ParsePalette(next());
+        else if (a == "--ui-scale")
+            o.uiScale = ParseUiScale(next());
         else
             Usage("unknown option " + a);
     }
@@ -153,6 +175,9 @@ int RunHeadless(const Options& o) {
 int RunWindowed(const Options& o) {
     // The player's graphics quality from the very first frame: shadows, multisampling, frame cap.
     Global::StaticInformation::SetQuality(Global::PlayerPrefsManager::GetQuality());
+    if (o.palette) Global::StaticInformation::SetAlliancePalette(*o.palette);
+    if (o.uiScale) Global::StaticInformation::SetUiScale(*o.uiScale);
+    Global::StaticInformation::ApplyUiScale();
     engine::AppOptions options;
     options.headless = false;
     options.width = o.width;

@@ -1,5 +1,10 @@
 #include "scenes/SettingsWindow.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "art/Palette.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
@@ -11,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "hud/SettingsPanel.h"
 #include "progress/StaticInformation.h"
+#include "scenes/MatchAssets.h"
 #include "widgets/Widgets.h"
 
 namespace scenes {
@@ -36,26 +42,66 @@ engine::Toggle* CheckBox(engine::Scene& s, const std::string& name, engine::Tran
 }
 
 constexpr float kRowHeight = 45.0f;  // what the quality row adds to the window
+// Without the rows under the title; the title and the bottom buttons sit close to its edges.
+constexpr float kHeight = 290.0f;
 
-engine::Dropdown* QualityChoice(engine::Scene& s, engine::Transform* window, float y) {
-    Label(s, "QualityLabel", window, vec2(0.5f), vec2(-150.0f, y), vec2(120.0f, 30.0f), "Quality", 18.0f);
-    auto* rect = Widget(s, "QualityDropdown", window, vec2(0.5f), vec2(50.0f, y), vec2(160.0f, 28.0f));
+// A light drop-down of `width` centred at `position`, its caption and arrow inside.
+engine::Dropdown* Choice(engine::Scene& s, const std::string& name, engine::Transform* window, vec2 position,
+                         float width, const std::vector<std::string>& options) {
+    auto* rect = Widget(s, name, window, vec2(0.5f), position, vec2(width, 28.0f));
     auto* image = rect->gameObject().AddComponent<engine::Image>();
     image->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    auto* caption = Label(s, "Label", &rect->transform(), vec2(0.5f), vec2(0.0f), vec2(140.0f, 28.0f), "", 17.0f);
+    auto* caption =
+        Label(s, "Label", &rect->transform(), vec2(0.5f), vec2(-6.0f, 0.0f), vec2(width - 32.0f, 28.0f), "", 17.0f);
     caption->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
     caption->outlineWidth = 0.0f;
-    Label(s, "Arrow", &rect->transform(), vec2(1.0f, 0.5f), vec2(-6.0f, 0.0f), vec2(20.0f, 28.0f), "v", 15.0f)->color =
+    Label(s, "Arrow", &rect->transform(), vec2(1.0f, 0.5f), vec2(-10.0f, 0.0f), vec2(16.0f, 28.0f), "v", 15.0f)->color =
         vec4(0.3f, 0.3f, 0.36f, 1.0f);
     auto* dropdown = rect->gameObject().AddComponent<engine::Dropdown>();
     dropdown->targetGraphic = image;
     dropdown->captionText = caption;
-    dropdown->options = {{"Low", nullptr}, {"Medium", nullptr}, {"High", nullptr}};
+    for (const std::string& option : options) dropdown->options.push_back({option, nullptr});
     dropdown->itemHeight = 26.0f;
     return dropdown;
 }
 
+engine::Dropdown* QualityChoice(engine::Scene& s, engine::Transform* window, float y) {
+    Label(s, "QualityLabel", window, vec2(0.5f), vec2(-150.0f, y), vec2(120.0f, 30.0f), "Quality", 18.0f);
+    return Choice(s, "QualityDropdown", window, vec2(50.0f, y), 160.0f, {"Low", "Medium", "High"});
+}
+
+// The alliance colours (the normal ones or a colour-vision palette) and the size of the screens' text and
+// buttons, side by side; both apply at once.
+void SeeingChoices(engine::Scene& s, engine::Transform* window, float y) {
+    Label(s, "PaletteLabel", window, vec2(0.5f), vec2(-180.0f, y), vec2(80.0f, 30.0f), "Colours", 18.0f);
+    const std::vector<std::string> names = SettingsWindow::PaletteNames();
+    auto* palette = Choice(s, "PaletteDropdown", window, vec2(-60.0f, y), 150.0f, names);
+    const auto& chosen = art::palette::Named(Global::StaticInformation::AlliancePalette()).name;
+    palette->SetValueWithoutNotify(static_cast<int>(std::find(names.begin(), names.end(), chosen) - names.begin()));
+    palette->onValueChanged.AddListener([names](int k) {
+        Global::StaticInformation::SetAlliancePalette(names[static_cast<size_t>(k)]);
+        MatchAssets::Get();  // recolours what is on screen now
+    });
+
+    Label(s, "UiScaleLabel", window, vec2(0.5f), vec2(70.0f, y), vec2(90.0f, 30.0f), "UI scale", 18.0f);
+    std::vector<std::string> steps;
+    const auto& scales = Global::StaticInformation::UiScales;
+    for (int32_t percent : scales) steps.push_back(std::to_string(percent) + " %");
+    auto* scale = Choice(s, "UiScaleDropdown", window, vec2(170.0f, y), 96.0f, steps);
+    scale->SetValueWithoutNotify(static_cast<int>(
+        std::find(scales.begin(), scales.end(), Global::StaticInformation::UiScale()) - scales.begin()));
+    scale->onValueChanged.AddListener([](int k) {
+        Global::StaticInformation::SetUiScale(Global::StaticInformation::UiScales[static_cast<size_t>(k)]);
+    });
+}
+
 }  // namespace
+
+std::vector<std::string> SettingsWindow::PaletteNames() {
+    std::vector<std::string> names;
+    for (const auto& palette : art::palette::Palettes()) names.push_back(palette.name);
+    return names;
+}
 
 engine::Dropdown* SettingsWindow::QualityDropdown(const PlayScene::SettingsPanel& panel) {
     engine::GameObject* window = panel.window.get();
@@ -67,15 +113,17 @@ PlayScene::SettingsPanel& SettingsWindow::Build(engine::Scene& s, engine::GameOb
     auto* holder = Stretch(s, "Settings", &canvas.transform());
     auto* panel = holder->gameObject().AddComponent<PlayScene::SettingsPanel>();
     panel->escapeToggles = options.escapeToggles;
-    // The quality row goes under the title; the rest keeps its place from the window's centre, a half row lower.
-    const float extra = options.quality ? kRowHeight : 0.0f;
+    // The quality row and the colours row go under the title; the rest keeps its place from the window's
+    // centre, half a row lower for each.
+    const float extra = (options.quality ? kRowHeight : 0.0f) + kRowHeight;
     auto* window =
-        Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, 320.0f + extra));
+        Widget(s, "SettingsPanel", &holder->transform(), vec2(0.5f), vec2(0.0f), vec2(460.0f, kHeight + extra));
     auto* backdrop = window->gameObject().AddComponent<engine::Image>();
     backdrop->color = vec4(0.12f, 0.13f, 0.17f, 0.92f);
     auto* t = &window->transform();
     Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 125.0f + extra / 2), vec2(300.0f, 40.0f), "Settings", 28.0f);
     if (options.quality) QualityChoice(s, t, 70.0f + extra / 2);
+    SeeingChoices(s, t, 70.0f + extra / 2 - (options.quality ? kRowHeight : 0.0f));
     const float y0 = -extra / 2;
 
     // Each volume: a slider between an off and a full button.

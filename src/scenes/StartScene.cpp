@@ -52,6 +52,7 @@ const vec4 kColumn{0.06f, 0.07f, 0.10f, 0.74f};
 const vec3 kCameraAngles{30.0f, -51.0f, 0.0f};
 constexpr float kColumnWidth = 236.0f, kColumnHeight = 410.0f, kColumnMargin = 24.0f;
 constexpr float kButtonWidth = 188.0f;
+constexpr float kSettingsDrop = -30.0f;  // the settings window's middle below the screen's
 // The top-right corner's buttons, 150 x 40 each, centred this far from the corner.
 const vec2 kNewsButton{-95.0f, -40.0f};
 const vec2 kAchievementsButton{-257.0f, -40.0f};
@@ -170,7 +171,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
     PlayScene::SettingsPanel& settingsPanel =
         SettingsWindow::Build(scene, *m.canvas, {.mainMenuButton = false, .escapeToggles = false, .quality = true});
     engine::GameObject* window = settingsPanel.window.get();
-    RectTransform::Of(*window)->SetAnchoredPosition(m.panelArea->anchoredPosition());
+    // Right of the column and low enough to clear the top buttons.
+    RectTransform::Of(*window)->SetAnchoredPosition(vec2(m.panelArea->anchoredPosition().x, kSettingsDrop));
     canvas->settingsPanel = window;
     canvas->qualityDropdown = SettingsWindow::QualityDropdown(settingsPanel);
     if (engine::Dropdown* quality = canvas->qualityDropdown.get())
