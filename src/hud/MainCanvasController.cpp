@@ -9,6 +9,7 @@
 #include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -26,6 +27,7 @@ constexpr float kHealthBarLift = 0.6f;
 constexpr float kInvasionSliderDrop = 0.4f;
 constexpr float kLvlUpTextLift = 0.5f;
 constexpr float kBannerSpacing = 80.0f;
+constexpr float kBannerWidth = 600.0f, kBannerHeight = 70.0f, kBannerMargin = 20.0f;
 constexpr float kLvlUpFontSize = 35.0f;
 constexpr float kFillAlpha = 0.8f;
 
@@ -203,6 +205,9 @@ void MainCanvasController::AddEliminationText(AllianceGroup* alliance) {
         txt->dilation = -1.0f;
         if (const auto& material = gM->GetBaseMaterial(alliance->alliance)) txt->color = material->color;
     }
+    // No wider than the screen leaves room for (a large UI scale): the words wrap onto a second line.
+    if (auto* canvas = GetComponent<engine::Canvas>())
+        SetSize(info.Rect.get(), engine::vec2(std::min(kBannerWidth, canvas->size().x - kBannerMargin), kBannerHeight));
     // A group that is refilled and eliminated again gets a fresh banner at the end of the stack.
     RemoveEliminationText(alliance);
     _eliminationTextDict.emplace_back(alliance, info);

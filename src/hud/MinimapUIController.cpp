@@ -9,6 +9,7 @@
 #include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
 #include "match/Outpost.h"
@@ -17,10 +18,8 @@
 namespace PlayScene {
 namespace {
 
-// The minimap camera's pixel that lands on the screen's top-right corner, and the screen width that
-// maps one of its pixels to one screen pixel.
+// The minimap camera's pixel that lands on the screen's top-right corner.
 constexpr float kCornerPixel = 150.0f;
-constexpr float kReferenceWidth = 800.0f;
 constexpr float kDiamondTurn = 45.0f;
 
 engine::vec4 BaseColour(const GameManager& gM, Alliance alliance) {
@@ -35,9 +34,9 @@ std::shared_ptr<engine::Texture> MarkOf(const std::array<std::shared_ptr<engine:
 
 }  // namespace
 
-engine::vec3 MinimapUIController::MarkerPosition(engine::vec3 q, engine::vec2 screen) {
+engine::vec3 MinimapUIController::MarkerPosition(engine::vec3 q, engine::vec2 screen, float unitPixels) {
     const engine::vec3 corner(screen.x, screen.y, 0.0f);
-    return corner + (q - engine::vec3(kCornerPixel, kCornerPixel, 0.0f)) / kReferenceWidth * screen.x;
+    return corner + (q - engine::vec3(kCornerPixel, kCornerPixel, 0.0f)) * unitPixels;
 }
 
 engine::GameObject* MinimapUIController::CloneMarker(const engine::Prefab& markerTemplate) {
@@ -103,14 +102,18 @@ void MinimapUIController::LateUpdate() {
 
     // The markers follow what they mark for the eye alone.
     if (engine::AppServices::unwatched()) return;
+    // The minimap is as many canvas units wide as its camera has pixels, whatever the UI scale.
+    const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+    const float unit = canvas ? canvas->scaleFactor() : screen.x / kReferenceWidth;
     for (auto& [piece, marker] : _pieceCircleDict)
         if (auto* go = marker.get())
-            go->transform().SetPosition(MarkerPosition(camera->WorldToScreenPoint(piece->GetPosition()), screen));
+            go->transform().SetPosition(MarkerPosition(camera->WorldToScreenPoint(piece->GetPosition()), screen, unit));
 
     for (auto& [outpost, info] : _outpostSquareDict) {
         if (!outpost) continue;
         if (auto* go = info.Go.get())
-            go->transform().SetPosition(MarkerPosition(camera->WorldToScreenPoint(outpost->GetPosition()), screen));
+            go->transform().SetPosition(
+                MarkerPosition(camera->WorldToScreenPoint(outpost->GetPosition()), screen, unit));
         if (auto* image = info.Image.get()) {
             image->color = BaseColour(*gM, outpost->outpostAlliance);
             // A taken outpost wears its owner's mark upright; a neutral one stays a plain diamond.

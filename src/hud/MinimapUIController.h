@@ -51,8 +51,13 @@ public:
     void LateUpdate() override;
 
     // Where a point that the minimap camera projects to pixel q lands on a screen of the given size:
-    // its pixel (150, 150) sits on the screen's top-right corner, each of its pixels is W / 800 wide.
-    static engine::vec3 MarkerPosition(engine::vec3 q, engine::vec2 screen);
+    // its pixel (150, 150) sits on the screen's top-right corner, each of its pixels is a canvas unit,
+    // `unitPixels` screen pixels wide (W / 800 at the authored UI scale).
+    static engine::vec3 MarkerPosition(engine::vec3 q, engine::vec2 screen, float unitPixels);
+    static engine::vec3 MarkerPosition(engine::vec3 q, engine::vec2 screen) {
+        return MarkerPosition(q, screen, screen.x / kReferenceWidth);
+    }
+    static constexpr float kReferenceWidth = 800.0f;
 
     // Read access.
     engine::GameObject* FindUICircle(const Piece* piece) const;

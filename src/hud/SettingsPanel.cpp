@@ -112,7 +112,10 @@ void SettingsPanel::ToggleLeftRight() {
 void SettingsPanel::PlaceDeselectButton() {
     const bool right = _leftRightToggleValue == 1;
     if (auto* knob = leftRightToggleImage.get()) knob->SetAnchoredPosition(right ? _toggleRightPos : _toggleLeftPos);
-    if (auto* button = deselectButton.get()) button->SetAnchoredPosition(right ? _deselectPosRight : _deselectPosLeft);
+    if (auto* button = deselectButton.get()) {
+        button->anchorMin = button->anchorMax = engine::vec2(right ? 1.0f : 0.0f, 0.0f);
+        button->SetAnchoredPosition(right ? _deselectPosRight : _deselectPosLeft);
+    }
 }
 
 void SettingsPanel::Save() { PlayerPrefsManager::Save(); }

@@ -75,8 +75,9 @@ private:
     int32_t _leftRightToggleValue = 1;
     engine::vec2 _toggleLeftPos{-25.0f, 0.0f};
     engine::vec2 _toggleRightPos{25.0f, 0.0f};
-    engine::vec2 _deselectPosLeft{-750.0f, -195.0f};
-    engine::vec2 _deselectPosRight{-50.0f, -195.0f};
+    // From the bottom corner of its side, so that it stays on a screen of any size.
+    engine::vec2 _deselectPosLeft{50.0f, 30.0f};
+    engine::vec2 _deselectPosRight{-50.0f, 30.0f};
 };
 
 }  // namespace PlayScene

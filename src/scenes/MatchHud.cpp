@@ -126,7 +126,8 @@ std::shared_ptr<Audio::AudioDatabase> EliminationSounds() {
 Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolume* volume) {
     auto* root = s.CreateGameObject("GameOverCanvas");
     root->AddComponent<engine::Canvas>()->sortingOrder = 10;
-    root->AddComponent<engine::CanvasScaler>();
+    // The title is the widest thing, the buttons the lowest.
+    root->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(620.0f, 280.0f);
     RectTransform::Of(*root);
     auto* shade = Stretch(s, "Shade", &root->transform())->gameObject().AddComponent<engine::Image>();
     shade->color = vec4(0.0f, 0.0f, 0.0f, 0.35f);
@@ -219,7 +220,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
 
     auto* hud = s.CreateGameObject("HUD");
     hud->AddComponent<engine::Canvas>();
-    hud->AddComponent<engine::CanvasScaler>();
+    // Corners and a settings window of 460 x 335: a large UI scale may shrink the canvas that far.
+    hud->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(470.0f, 345.0f);
     RectTransform::Of(*hud);
     hud->AddComponent<engine::AudioSource>()->playOnAwake = false;
     auto* overlays = Stretch(s, "Overlays", &hud->transform());
@@ -259,9 +261,9 @@ engine::GameObject* MatchHud::BuildDeselectButton(engine::Scene& s) {
     if (engine::Transform* made = hud->transform().Find("DeselectButton")) return &made->gameObject();
     // Bottom right; the settings panel may move it to the left.
     auto* rect = RectTransform::Of(*s.CreateGameObject("DeselectButton", &hud->transform()));
-    rect->anchorMin = rect->anchorMax = vec2(1.0f, 0.5f);
+    rect->anchorMin = rect->anchorMax = vec2(1.0f, 0.0f);
     rect->pivot = vec2(0.5f);
-    rect->SetAnchoredPosition(vec2(-50.0f, -195.0f));
+    rect->SetAnchoredPosition(vec2(-50.0f, 30.0f));
     rect->sizeDelta = vec2(84.0f, 34.0f);
     auto* image = rect->gameObject().AddComponent<engine::Image>();
     image->color = vec4(0.95f, 0.95f, 0.97f, 0.9f);

@@ -17,7 +17,7 @@ namespace scenes {
 class StageSelectAnimations {
 public:
     static constexpr float kStageSeconds = 0.45f;
-    static constexpr float kOffscreen = 480.0f;  // canvas units a stage's controls travel
+    static constexpr float kOffscreen = 800.0f;  // canvas units a stage's controls travel: past a 75 % canvas
 
     struct Parts {
         engine::GameObject* stage0;    // the carousel's controls

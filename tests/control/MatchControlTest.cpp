@@ -103,7 +103,7 @@ TEST_F(MatchControlTest, TheSceneCarriesTheRigTheControllerAndTheButton) {
     auto* panel = h.FindOfType<PlayScene::SettingsPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->deselectButton.get(), engine::RectTransform::Of(*button));
-    EXPECT_EQ(engine::RectTransform::Of(*button)->anchoredPosition(), vec2(-50.0f, -195.0f));
+    EXPECT_EQ(engine::RectTransform::Of(*button)->anchoredPosition(), vec2(-50.0f, 30.0f));
 }
 
 TEST_F(MatchControlTest, ClickAPieceThenTheDeselectButton) {

@@ -29,6 +29,21 @@ TEST(MinimapMarkerPositionTest, MinimapPixelsMapToTheScreensTopRightCorner) {
         EXPECT_NEAR(got.y, c.placed.y, 1e-3f);
         EXPECT_NEAR(got.z, c.placed.z, 1e-3f);
     }
+    // A UI scale sizes the minimap's canvas units: the markers follow them, not the screen's width.
+    const struct {
+        vec3 minimapPixel;
+        float unitPixels;
+        vec3 placed;
+    } scaled[] = {
+        {{0, 0, 0}, 1.2f, {1100, 540, 0}},  // 75 % on 1280 x 720
+        {{0, 0, 0}, 3.2f, {800, 240, 0}},   // 200 %
+        {{100, 150, 0}, 2.0f, {1180, 720, 0}},
+    };
+    for (const auto& c : scaled) {
+        const vec3 got = PlayScene::MinimapUIController::MarkerPosition(c.minimapPixel, {1280, 720}, c.unitPixels);
+        EXPECT_NEAR(got.x, c.placed.x, 1e-3f) << c.unitPixels;
+        EXPECT_NEAR(got.y, c.placed.y, 1e-3f) << c.unitPixels;
+    }
 }
 
 class MinimapUIControllerTest : public hudtest::HudFixture {};

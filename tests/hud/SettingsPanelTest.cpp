@@ -15,7 +15,7 @@ class SettingsPanelTest : public settingstest::Fixture {
 protected:
     void ExpectSide(bool right) {
         EXPECT_EQ(parts.knob->anchoredPosition(), right ? vec2(25.0f, 0.0f) : vec2(-25.0f, 0.0f));
-        EXPECT_EQ(parts.deselect->anchoredPosition(), right ? vec2(-50.0f, -195.0f) : vec2(-750.0f, -195.0f));
+        EXPECT_EQ(parts.deselect->anchoredPosition(), right ? vec2(-50.0f, 30.0f) : vec2(50.0f, 30.0f));
     }
 };
 

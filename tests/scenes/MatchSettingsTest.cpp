@@ -122,9 +122,9 @@ TEST_F(MatchSettingsTest, PanelHidesAndMovesTheHudDeselectButton) {
     ASSERT_NE(found, nullptr);
     auto* deselect = engine::RectTransform::Of(found->gameObject());
     ASSERT_EQ(Panel()->deselectButton.get(), deselect);
-    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(-50.0f, -195.0f));
+    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(-50.0f, 30.0f));
     Panel()->ToggleLeftRight();
-    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(-750.0f, -195.0f));
+    EXPECT_EQ(deselect->anchoredPosition(), engine::vec2(50.0f, 30.0f));
 
     found->gameObject().SetActive(true);
     Panel()->deselectButtonToggle->SetIsOn(false);

@@ -112,6 +112,31 @@ std::vector<Line> BreakLines(const ImFont& font, float px, const std::string& te
 
 }  // namespace
 
+vec2 UiPainter::MeasureText(const std::string& text, float px, float wrapWidth) {
+    // A CPU-only atlas of its own at one size: widths scale with the size asked for.
+    struct Measure {
+        std::vector<unsigned char> data;
+        ImFontAtlas atlas;
+        ImFont* font = nullptr;
+        Measure() {
+            std::string problem;
+            data = ReadFont(kRegularFont, problem);
+            ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
+            font = data.empty()
+                       ? atlas.AddFontDefault()
+                       : atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), 48.0f, &cfg, kGlyphs);
+            atlas.Build();
+        }
+    };
+    static Measure measure;
+    if (text.empty()) return vec2(0.0f);
+    const auto lines = BreakLines(*measure.font, px, text, wrapWidth);
+    float widest = 0.0f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    return vec2(widest, px * static_cast<float>(lines.size()));
+}
+
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
     std::vector<unsigned char> regularData, boldData;  // the atlas reads them, we keep them

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/ui/GUI.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ public:
 
     // Paints this frame's UI over the frame buffer, sized as Input::screenSize() reports.
     void Paint(const std::vector<GUI::TextureDraw>& overlay = GUI::drawList());
+
+    // The block `text` takes when painted at `px` pixels in the regular face, wrapped at wrapWidth (0: only
+    // at newlines): its widest line and its height. Needs no GL context and no painter (layout checks).
+    static vec2 MeasureText(const std::string& text, float px, float wrapWidth);
 
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
