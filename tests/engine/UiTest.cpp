@@ -114,6 +114,34 @@ struct LayoutCase {
     Rect at800x450, at1600x900, at1280x1024;  // screen pixels, origin top-left
 };
 
+// The UI scale multiplies the screen-width scale, and stops where the canvas would get smaller than the
+// units its layout needs, never below the authored scale.
+TEST(CanvasScalerTest, UiScaleGrowsTheUnitsUntilTheLayoutWouldNoLongerFit) {
+    const struct {
+        float uiScale;
+        vec2 screen;
+        vec2 minimumSize;
+        float factor;
+    } cases[] = {
+        {1.0f, {1280, 720}, {800, 450}, 1.6f},   // as authored
+        {0.75f, {1280, 720}, {800, 450}, 1.2f},  // smaller always fits
+        {2.0f, {1280, 720}, {800, 450}, 1.6f},   // a full-screen layout has no room to grow
+        {2.0f, {1280, 720}, {470, 345}, 720.0f / 345.0f},
+        {1.25f, {1280, 720}, {470, 345}, 2.0f},
+        {2.0f, {800, 600}, {800, 450}, 1.0f},  // 4:3: the width is the limit
+        {2.0f, {800, 600}, {470, 345}, 800.0f / 470.0f},
+        {2.0f, {1280, 720}, {0, 0}, 3.2f},  // no minimum: the whole scale
+    };
+    for (const auto& c : cases) {
+        CanvasScaler::uiScale = c.uiScale;
+        CanvasScaler scaler;
+        scaler.minimumSize = c.minimumSize;
+        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.factor, 1e-5f)
+            << c.uiScale << " on " << c.screen.x << " x " << c.screen.y << " needing " << c.minimumSize.x;
+    }
+    CanvasScaler::uiScale = 1.0f;
+}
+
 TEST(RectTransformTest, AnchorsPivotAndScaleAtSeveralWindowSizes) {
     const std::vector<LayoutCase> cases = {
         {"top-right corner",

@@ -84,9 +84,15 @@ struct ScreenCase {
     std::function<void(support::Headless&)> open;  // what to show besides what the screen starts with
 };
 
-class UiScaleFitTest : public ::testing::TestWithParam<int> {};
+struct Setting {
+    int percent;
+    engine::vec2 window;
+};
 
-TEST_P(UiScaleFitTest, EveryScreenFitsA1280By720Window) {
+class UiScaleFitTest : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(UiScaleFitTest, EveryScreenFitsItsWindow) {
+    const Setting setting = GetParam();
     const std::vector<ScreenCase> screens = {
         {"Start", [](support::Headless&) {}},
         {"Start", OpenSettings},
@@ -105,10 +111,11 @@ TEST_P(UiScaleFitTest, EveryScreenFitsA1280By720Window) {
          }},
     };
     for (const ScreenCase& c : screens) {
-        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(GetParam()) + " %");
-        support::Headless h(engine::vec2(1280.0f, 720.0f));
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(setting.percent) + " % on " +
+                     std::to_string(int(setting.window.x)) + " x " + std::to_string(int(setting.window.y)));
+        support::Headless h(setting.window);
         support::GameData data("uiscale");
-        engine::CanvasScaler::uiScale = static_cast<float>(GetParam()) / 100.0f;
+        engine::CanvasScaler::uiScale = static_cast<float>(setting.percent) / 100.0f;
         h.Load(c.scene);
         h.Step(2);
         c.open(h);
@@ -117,6 +124,11 @@ TEST_P(UiScaleFitTest, EveryScreenFitsA1280By720Window) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, UiScaleFitTest, ::testing::Values(75, 100, 200));
+INSTANTIATE_TEST_SUITE_P(Scales, UiScaleFitTest,
+                         ::testing::Values(Setting{75, {1280.0f, 720.0f}}, Setting{100, {1280.0f, 720.0f}},
+                                           Setting{200, {1280.0f, 720.0f}}, Setting{200, {800.0f, 600.0f}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.percent) + "_" + std::to_string(int(info.param.window.x));
+                         });
 
 }  // namespace
