@@ -98,18 +98,22 @@ engine::GameObject* MainCanvasController::CloneOverlay(const engine::Prefab& ove
     return go;
 }
 
+void MainCanvasController::ShowMark(engine::GameObject& overlay, Alliance alliance) const {
+    engine::Transform* markObject = overlay.transform().Find("AllianceMark");
+    auto* mark = markObject ? markObject->gameObject().GetComponent<engine::Image>() : nullptr;
+    if (!mark) return;
+    const int k = static_cast<int>(alliance);
+    mark->sprite = k >= 0 && k < 6 ? marks[static_cast<size_t>(k)] : nullptr;
+    if (const auto& material = gM->GetBaseMaterial(alliance)) mark->color = material->color;
+}
+
 void MainCanvasController::AddHealthBar(Piece* piece) {
     if (!piece || !gM) return;
     engine::GameObject* go = CloneOverlay(gM->healthBarTemplate, true);
     SliderInformation info;
     info.Slider = go->GetComponentInChildren<engine::Slider>(true);
     info.Rect = engine::RectTransform::Of(*go);
-    if (engine::Transform* markObject = go->transform().Find("AllianceMark"))
-        if (auto* mark = markObject->gameObject().GetComponent<engine::Image>()) {
-            const int k = static_cast<int>(piece->GetAlliance());
-            mark->sprite = k >= 0 && k < 6 ? marks[static_cast<size_t>(k)] : nullptr;
-            if (const auto& material = gM->GetBaseMaterial(piece->GetAlliance())) mark->color = material->color;
-        }
+    ShowMark(*go, piece->GetAlliance());
     go->SetActive(true);
     if (auto it = FindEntry(_healthBarDict, piece); it != _healthBarDict.end()) {
         DestroyOverlay(it->second);
@@ -144,6 +148,8 @@ void MainCanvasController::AddInvasionSlider(Outpost* outpost) {
     engine::vec4 colour = outpost->GetInvadingColor();
     colour.a = kFillAlpha;
     fill->color = colour;
+
+    ShowMark(*go, outpost->GetInvadingAlliance());
 
     SliderInformation info;
     info.Slider = go->GetComponentInChildren<engine::Slider>(true);

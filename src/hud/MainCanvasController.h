@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "match/IMatchListener.h"
+#include "vocab/Alliance.h"
 
 namespace engine {
 struct Prefab;
@@ -60,7 +61,7 @@ public:
     std::shared_ptr<Audio::AudioDatabase> audioDatabase;
     engine::Ref<engine::Transform> uiSpawnElementsParent;
     // Each alliance's mark, by its number, shown in the alliance's colour on an "AllianceMark" image of
-    // the health bar (a bar without one shows none).
+    // a health bar (the piece's) or capture slider (the invader's); one without that image shows none.
     std::array<std::shared_ptr<engine::Texture>, 6> marks;
 
     void AddHealthBar(Piece* piece);
@@ -108,6 +109,7 @@ private:
     using OrderedMap = std::vector<std::pair<engine::Ref<K>, V>>;
 
     void RemoveEliminationText(AllianceGroup* ag);
+    void ShowMark(engine::GameObject& overlay, Alliance alliance) const;
     // A clone under the overlay parent: at the world origin with no rotation, or in the template's pose.
     engine::GameObject* CloneOverlay(const engine::Prefab& overlayTemplate, bool atOrigin);
 

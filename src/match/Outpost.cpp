@@ -92,15 +92,18 @@ void Outpost::Update() {
     }
 }
 
-engine::vec4 Outpost::GetInvadingColor() const {
+Alliance Outpost::GetInvadingAlliance() const {
     for (const engine::Ref<Piece>& listed : _otherColliders)
-        if (const Piece* piece = listed.get()) {
-            GameManager* gm = gM.get();
-            if (!gm) throw engine::Error(gameObject().name + ": Outpost has no GameManager");
-            const auto& material = gm->GetBaseMaterial(piece->alliance);
-            return material ? material->color : engine::vec4(1.0f);
-        }
+        if (const Piece* piece = listed.get()) return piece->alliance;
     throw engine::Error(gameObject().name + ": no piece is capturing this outpost");
+}
+
+engine::vec4 Outpost::GetInvadingColor() const {
+    const Alliance invader = GetInvadingAlliance();
+    GameManager* gm = gM.get();
+    if (!gm) throw engine::Error(gameObject().name + ": Outpost has no GameManager");
+    const auto& material = gm->GetBaseMaterial(invader);
+    return material ? material->color : engine::vec4(1.0f);
 }
 
 engine::vec3 Outpost::GetPosition() const { return transform().position(); }

@@ -30,7 +30,8 @@ public:
 
     float GetInvasionProgress() const { return _invasionProgress; }
     static float GetTimeNeeded() { return TimeNeeded; }
-    // The display colour of the alliance of the first piece on the outpost; the list must not be empty.
+    // The alliance of the first piece on the outpost, and its display colour; the list must not be empty.
+    Alliance GetInvadingAlliance() const;
     engine::vec4 GetInvadingColor() const;
     engine::MeshCollider* GetMeshCollider() const { return meshCollider.get(); }
     engine::vec3 GetPosition() const;

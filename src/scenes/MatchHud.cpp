@@ -244,7 +244,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.events.Listen(*minimap);
     gm.healthBarTemplate =
         SliderTemplate("HealthBar", vec2(50.0f, 20.0f), vec4(0.30f, 0.85f, 0.35f, 1.0f), vec2(0.5f, 0.22f), true);
-    gm.invasionSliderTemplate = SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f));
+    gm.invasionSliderTemplate =
+        SliderTemplate("InvasionSlider", vec2(80.0f, 30.0f), vec4(1.0f), vec2(0.7f, 0.3f), true);
     gm.eliminationTextTemplate = EliminationTextTemplate();
     // Big enough for a piece's mark to be read; an outpost's bigger still.
     gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 7.0f, 0.0f);

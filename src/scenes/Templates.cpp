@@ -1,5 +1,8 @@
 #include "scenes/Templates.h"
 
+#include <array>
+
+#include "art/AllianceMarks.h"
 #include "art/Figure.h"
 #include "art/Outposts.h"
 #include "art/Shapes.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "hud/OutpostMark.h"
 #include "match/Outpost.h"
 #include "match/Piece.h"
 #include "progress/ShopItem.h"
@@ -31,6 +35,19 @@ constexpr float kFigureHeight = 0.3f;
 constexpr float kTowerRadius = 0.16f;
 constexpr float kTowerHeight = 0.32f;
 constexpr float kCaptureRadius = 0.45f;
+// An outpost owner's mark: its size and how far before the tower it lies on the pad.
+constexpr float kMarkRadius = 0.09f;
+constexpr float kMarkDistance = 0.29f;
+
+const std::array<std::shared_ptr<engine::Mesh>, 6>& OwnerMarks() {
+    static const auto marks = [] {
+        std::array<std::shared_ptr<engine::Mesh>, 6> made;
+        for (int k = 0; k < 6; ++k)
+            made[static_cast<size_t>(k)] = art::AllianceMarkPlate(k, kMarkRadius, 0.006f, 0.012f);
+        return made;
+    }();
+    return marks;
+}
 
 }  // namespace
 
@@ -111,6 +128,16 @@ engine::Prefab Templates::Outpost() {
                 auto* outpost = root->AddComponent<PlayScene::Outpost>();
                 outpost->meshRenderer = renderer;
                 outpost->meshCollider = solid;
+
+                // The owner's mark on the pad before the door, on the camera's side.
+                auto* plate = scene.CreateGameObject("Owner mark", &root->transform());
+                plate->transform().SetLocalPosition(engine::vec3(0.0f, 0.0f, -kMarkDistance));
+                auto* plateRenderer = plate->AddComponent<engine::MeshRenderer>();
+                plateRenderer->SetEnabled(false);
+                auto* mark = root->AddComponent<PlayScene::OutpostMark>();
+                mark->outpost = outpost;
+                mark->plate = plateRenderer;
+                mark->marks = OwnerMarks();
                 return root;
             }};
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "art/AllianceMarks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,7 @@
 #include "hud/MinimapUIController.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/Outpost.h"
 #include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
@@ -192,6 +194,24 @@ TEST_F(PaletteWindowTest, EveryAllianceWearsItsOwnMarkOnItsBaseMarkersAndBars) {
             }
         EXPECT_GT(rim, 0);
     }
+
+    // An outpost wears its owner's mark on its pad, and none while neutral.
+    auto* outpost = scene.FindObjectOfType<PlayScene::Outpost>();
+    ASSERT_NE(outpost, nullptr);
+    engine::Transform* ownerMark = outpost->transform().Find("Owner mark");
+    ASSERT_NE(ownerMark, nullptr);
+    auto* plate = ownerMark->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(plate->enabled());
+    for (PlayScene::AllianceGroup* group : gm->allianceGroups) {
+        outpost->outpostAlliance = group->alliance;
+        _app->RunFrames(1);
+        EXPECT_TRUE(plate->enabled()) << group->ToString();
+        EXPECT_EQ(plate->mesh->name, std::string(art::AllianceMarkName(static_cast<int>(group->alliance))) + " mark");
+        EXPECT_EQ(plate->sharedMaterial, group->GetBaseMaterial());
+    }
+    outpost->outpostAlliance = PlayScene::Alliance::Neutral;
+    _app->RunFrames(1);
+    EXPECT_FALSE(plate->enabled());
 }
 
 }  // namespace
