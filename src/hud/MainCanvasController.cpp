@@ -226,6 +226,21 @@ void MainCanvasController::RemoveEliminationText(AllianceGroup* ag) {
     _eliminationTextDict.erase(it);
 }
 
+void MainCanvasController::RefreshColours() {
+    if (!gM) return;
+    for (auto& [piece, info] : _healthBarDict)
+        if (engine::RectTransform* rect = info.Rect.get(); rect && piece)
+            ShowMark(rect->gameObject(), piece->GetAlliance());
+    for (auto& [outpost, info] : _invasionDict) {
+        engine::RectTransform* rect = info.Rect.get();
+        const auto& on = outpost ? outpost->GetOtherColliders() : std::vector<engine::Ref<Piece>>{};
+        if (!rect || std::none_of(on.begin(), on.end(), [](const auto& p) { return p.get() != nullptr; })) continue;
+        ShowMark(rect->gameObject(), outpost->GetInvadingAlliance());
+        if (auto* fill = info.Fill.get())
+            fill->color = engine::vec4(engine::vec3(outpost->GetInvadingColor()), kFillAlpha);
+    }
+}
+
 void MainCanvasController::SettingsButton() {
     if (auto* panel = settingsPanel.get()) panel->SetActive(!panel->activeSelf());
 }

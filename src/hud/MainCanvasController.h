@@ -80,6 +80,9 @@ public:
     void OnCaptureEnded(Outpost& outpost) override { RemoveInvasionSlider(&outpost); }
     void OnAllianceEliminated(AllianceGroup& group) override { AddEliminationText(&group); }
 
+    // The bars' marks and the capture sliders take their alliances' colours again (the palette has changed).
+    void RefreshColours();
+
     // Bound to the HUD's settings button: shows the panel if hidden, hides it if shown.
     void SettingsButton();
 

@@ -125,6 +125,14 @@ void MinimapUIController::LateUpdate() {
     }
 }
 
+void MinimapUIController::RefreshColours() {
+    if (!gM) return;
+    for (auto& [piece, marker] : _pieceCircleDict)
+        if (auto* go = marker.get(); go && piece)
+            if (auto* image = go->GetComponentInChildren<engine::Image>(true))
+                image->color = BaseColour(*gM, piece->GetAlliance());
+}
+
 engine::GameObject* MinimapUIController::FindUICircle(const Piece* piece) const {
     for (const auto& e : _pieceCircleDict)
         if (piece && e.first.get() == piece) return e.second.get();

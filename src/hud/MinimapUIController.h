@@ -49,6 +49,8 @@ public:
     void OnOutpostPlaced(Outpost& outpost) override { AddUISquare(&outpost); }
 
     void LateUpdate() override;
+    // The pieces' markers take their alliances' colours again (the palette has changed).
+    void RefreshColours();
 
     // Where a point that the minimap camera projects to pixel q lands on a screen of the given size:
     // its pixel (150, 150) sits on the screen's top-right corner, each of its pixels is a canvas unit,

@@ -6,6 +6,7 @@
 
 #include "art/Palette.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "hud/MainCanvasController.h"
+#include "hud/MinimapUIController.h"
 #include "hud/SettingsPanel.h"
 #include "progress/StaticInformation.h"
 #include "scenes/MatchAssets.h"
@@ -80,7 +83,11 @@ void SeeingChoices(engine::Scene& s, engine::Transform* window, float y) {
     palette->SetValueWithoutNotify(static_cast<int>(std::find(names.begin(), names.end(), chosen) - names.begin()));
     palette->onValueChanged.AddListener([names](int k) {
         Global::StaticInformation::SetAlliancePalette(names[static_cast<size_t>(k)]);
-        MatchAssets::Get();  // recolours what is on screen now
+        MatchAssets::Get();  // recolours the shared materials, then the HUD's copies of them
+        for (engine::Scene* scene : engine::SceneManager::runningScenes()) {
+            for (auto* minimap : scene->FindObjectsOfType<PlayScene::MinimapUIController>()) minimap->RefreshColours();
+            for (auto* hud : scene->FindObjectsOfType<PlayScene::MainCanvasController>()) hud->RefreshColours();
+        }
     });
 
     Label(s, "UiScaleLabel", window, vec2(0.5f), vec2(70.0f, y), vec2(90.0f, 30.0f), "UI scale", 18.0f);

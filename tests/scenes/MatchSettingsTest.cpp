@@ -6,13 +6,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "hud/Audio.h"
 #include "hud/MainCanvasController.h"
+#include "hud/MinimapUIController.h"
 #include "hud/SettingsPanel.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/PrefsFixture.h"
 #include "progress/StaticInformation.h"
@@ -130,6 +139,38 @@ TEST_F(MatchSettingsTest, PanelHidesAndMovesTheHudDeselectButton) {
     Panel()->deselectButtonToggle->SetIsOn(false);
     EXPECT_FALSE(found->gameObject().activeSelf());
     EXPECT_EQ(StaticInformation::DeselectButton(), 0);
+}
+
+// The colours and the UI scale apply at once: the board's materials and the HUD's copies of their colours,
+// and every canvas's units; both are stored.
+TEST_F(MatchSettingsTest, ColoursAndUiScaleChoicesApplyAtOnce) {
+    h().Load("Map0");
+    h().Step(2);
+    auto* gm = h().FindOfType<PlayScene::GameManager>();
+    auto* minimap = h().FindOfType<PlayScene::MinimapUIController>();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(minimap, nullptr);
+    engine::Transform* window = Panel()->window->transform().parent();
+    auto* palette = window->Find("SettingsPanel/PaletteDropdown")->gameObject().GetComponent<engine::Dropdown>();
+    auto* scale = window->Find("SettingsPanel/UiScaleDropdown")->gameObject().GetComponent<engine::Dropdown>();
+    EXPECT_EQ(palette->captionText->text, "Normal");
+    EXPECT_EQ(scale->captionText->text, "100 %");
+
+    PlayScene::AllianceGroup* green = gm->allianceGroups[2];
+    const engine::vec4 before = green->GetBaseMaterial()->color;
+    palette->SetValue(1);  // Deuteranopia
+    EXPECT_EQ(StaticInformation::AlliancePalette(), "Deuteranopia");
+    EXPECT_NE(green->GetBaseMaterial()->color, before);
+    for (PlayScene::Piece* piece : green->GetAllPieces())
+        EXPECT_EQ(minimap->FindUICircle(piece)->GetComponent<engine::Image>()->color, green->GetBaseMaterial()->color);
+
+    scale->SetValue(3);  // 150 %
+    EXPECT_FLOAT_EQ(engine::CanvasScaler::uiScale, 1.5f);
+    EXPECT_EQ(Global::PlayerPrefsManager::GetUiScale(), 150);
+    EXPECT_EQ(scale->captionText->text, "150 %");
+
+    palette->SetValue(0);
+    EXPECT_EQ(green->GetBaseMaterial()->color, before);  // Normal is the colours as they were
 }
 
 }  // namespace
