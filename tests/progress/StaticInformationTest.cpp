@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AppServices.h"
+#include "engine/ui/CanvasScaler.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/PrefsFixture.h"
 
@@ -119,6 +120,32 @@ TEST_F(StaticInformationTest, SetQualityAppliesLevelSyncAndFrameRate) {
         EXPECT_EQ(PlayerPrefsManager::GetQuality(), c.index);
         EXPECT_TRUE(PlayerPrefsManager::HasUnsavedChanges());
     }
+}
+
+// A stored scale that is none of the steps (an old or damaged file) reads as the authored size; a chosen
+// value goes to the nearest step and reaches every canvas.
+TEST_F(StaticInformationTest, UiScaleKeepsToItsSteps) {
+    const struct {
+        int32_t stored;
+        int32_t read;
+    } stored[] = {{75, 75}, {200, 200}, {133, 100}, {0, 100}, {-150, 100}, {100000, 100}};
+    for (const auto& c : stored) {
+        Preload([&](engine::PrefsFile& f) { f.SetInt("UiScale", c.stored); });
+        EXPECT_EQ(StaticInformation::UiScale(), c.read) << c.stored;
+    }
+    Preload([](engine::PrefsFile& f) { f.SetString("UiScale", "big"); });
+    EXPECT_EQ(StaticInformation::UiScale(), 100);
+
+    const struct {
+        int32_t chosen;
+        int32_t step;
+    } chosen[] = {{75, 75}, {130, 125}, {140, 150}, {10, 75}, {500, 200}};
+    for (const auto& c : chosen) {
+        StaticInformation::SetUiScale(c.chosen);
+        EXPECT_EQ(PlayerPrefsManager::GetUiScale(), c.step) << c.chosen;
+        EXPECT_FLOAT_EQ(engine::CanvasScaler::uiScale, c.step / 100.0f) << c.chosen;
+    }
+    engine::CanvasScaler::uiScale = 1.0f;
 }
 
 TEST_F(StaticInformationTest, PlatformFlagFollowsTheRunningPlatform) {
