@@ -395,6 +395,16 @@ void NavWorld::Step(float dt) {
             }
         }
         ApplyParameters(a);
+        // Velocity planning for an agent standing without a target samples nothing but zero (its desired
+        // speed and velocity are zero, and the crowd does not steer it): it is left out, and takes its zero
+        // desired velocity as is, which moves it the same.
+        dtCrowdAgent* ag = CrowdAgent(a);
+        const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f &&
+                              ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f && ag->dvel[2] == 0.0f;
+        if (standing)
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        else
+            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
 
     // 2. Plan, steer, avoid, move.
