@@ -123,6 +123,36 @@ TEST_F(NavTest, SamplePositionFindsTheNearestPointWithinReach) {
     EXPECT_FALSE(mesh->SamplePosition(vec3(0.0f, 3.0f, 0.0f), 2.0f));
 }
 
+// A board built again loads the mesh made the first time; other triangles or settings are built afresh.
+TEST_F(NavTest, ABoardBuiltAgainIsTheSameMeshAndAChangedOneIsBuiltAfresh) {
+    const Triangles plain = Square(5.0f);
+    const Triangles holed = SquareWithHole(5.0f, 1.5f);
+    NavMeshSettings wide;
+    wide.agentRadius = 0.3f;
+    auto first = NavMesh::Build(plain.vertices, plain.indices);
+    const int polygons = first->polygonCount();
+    const vec3 low = first->boundsMin(), high = first->boundsMax();
+    auto withHole = NavMesh::Build(holed.vertices, holed.indices);
+    auto wider = NavMesh::Build(plain.vertices, plain.indices, wide);
+    auto again = NavMesh::Build(plain.vertices, plain.indices);
+    first.reset();  // the second must not lean on the first one's data
+
+    EXPECT_EQ(again->polygonCount(), polygons);
+    EXPECT_EQ(again->boundsMin(), low);
+    EXPECT_EQ(again->boundsMax(), high);
+    EXPECT_TRUE(again->SamplePosition(vec3(0.0f), 0.05f));
+    std::vector<vec3> corners;
+    EXPECT_EQ(again->CalculatePath(vec3(-4, 0, 0), vec3(4, 0, 0), corners), NavPathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u);
+
+    EXPECT_FALSE(withHole->SamplePosition(vec3(0.0f), 0.05f));
+    const auto rim = again->SamplePosition(vec3(6.0f, 0.0f, 0.0f), 2.0f);
+    const auto widerRim = wider->SamplePosition(vec3(6.0f, 0.0f, 0.0f), 2.0f);
+    ASSERT_TRUE(rim && widerRim);
+    EXPECT_NEAR(rim->x, 4.9f, 0.06f);
+    EXPECT_NEAR(widerRim->x, 4.7f, 0.06f);
+}
+
 // Locating a point gives what Detour's own search of the whole box gives, polygon and point alike: on the
 // floor, on polygon edges and corners, on a raised step, beside the board and above it.
 TEST_F(NavTest, LocateAnswersAsTheWholeBoxSearchDoes) {

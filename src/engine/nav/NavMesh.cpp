@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <string>
 
 #include "engine/core/Error.h"
@@ -49,6 +51,23 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 }  // namespace
 
+// What Recast and Detour made of one set of triangles: the tile's data and what the mesh says of it.
+struct NavMesh::Built {
+    std::vector<vec3> vertices;
+    std::vector<int> indices;
+    NavMeshSettings settings;
+    std::vector<unsigned char> data;
+    int polygonCount = 0;
+    vec3 boundsMin{0.0f}, boundsMax{0.0f};
+
+    bool Of(std::span<const vec3> v, std::span<const int> i, const NavMeshSettings& s) const {
+        static_assert(sizeof(vec3) == 3 * sizeof(float) && sizeof(NavMeshSettings) == 6 * sizeof(float));
+        return vertices.size() == v.size() && indices.size() == i.size() && std::memcmp(&settings, &s, sizeof s) == 0 &&
+               std::memcmp(vertices.data(), v.data(), v.size_bytes()) == 0 &&
+               std::memcmp(indices.data(), i.data(), i.size_bytes()) == 0;
+    }
+};
+
 NavMesh::~NavMesh() {
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
@@ -67,6 +86,17 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
         s.agentMaxClimb < 0.0f)
         throw Error("navigation mesh: cell sizes and agent height must be positive");
 
+    // The same triangles and settings always give the same mesh, and building it is most of what setting up
+    // a match costs: a board built again (the next match on that stage) loads the data of last time.
+    constexpr size_t kRemembered = 8;
+    static std::deque<Built> remembered;
+    for (const Built& b : remembered)
+        if (b.Of(vertices, indices, s)) return Load(b);
+
+    Built built;
+    built.vertices.assign(vertices.begin(), vertices.end());
+    built.indices.assign(indices.begin(), indices.end());
+    built.settings = s;
     const float* verts = &vertices[0].x;
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
@@ -168,17 +198,33 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) throw Error("navigation mesh: Detour rejected the polygons");
+    built.data.assign(data, data + dataSize);
+    dtFree(data);
+    built.polygonCount = pmesh->npolys;
+    built.boundsMin = vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
+    built.boundsMax = vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
 
+    std::unique_ptr<NavMesh> nav = Load(built);
+    remembered.push_back(std::move(built));
+    if (remembered.size() > kRemembered) remembered.pop_front();
+    return nav;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Load(const Built& built) {
     std::unique_ptr<NavMesh> nav(new NavMesh());
-    nav->_settings = s;
-    nav->_polygonCount = pmesh->npolys;
-    nav->_boundsMin = vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
-    nav->_boundsMax = vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+    nav->_settings = built.settings;
+    nav->_polygonCount = built.polygonCount;
+    nav->_boundsMin = built.boundsMin;
+    nav->_boundsMax = built.boundsMax;
     nav->_mesh = dtAllocNavMesh();
-    if (!nav->_mesh) {
+    const int dataSize = static_cast<int>(built.data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(built.data.size(), DT_ALLOC_PERM));
+    if (!nav->_mesh || !data) {
         dtFree(data);
         throw Error("navigation mesh: out of memory");
     }
+    std::memcpy(data, built.data.data(), built.data.size());
+    // The mesh owns and frees its copy.
     if (dtStatusFailed(nav->_mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
         throw Error("navigation mesh: Detour could not load the mesh");

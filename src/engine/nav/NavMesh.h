@@ -36,7 +36,8 @@ struct NavMeshHit {
 class NavMesh {
 public:
     // Triangles are three indices each; their winding does not matter. Throws Error on bad input or
-    // when nothing walkable remains.
+    // when nothing walkable remains. The same triangles and settings again load the mesh built the first
+    // time (the last few are kept).
     static std::unique_ptr<NavMesh> Build(std::span<const vec3> vertices, std::span<const int> indices,
                                           const NavMeshSettings& settings = {});
     ~NavMesh();
@@ -68,7 +69,10 @@ public:
     unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
 
 private:
+    struct Built;
+
     NavMesh() = default;
+    static std::unique_ptr<NavMesh> Load(const Built& built);
 
     NavMeshSettings _settings;
     dtNavMesh* _mesh = nullptr;
