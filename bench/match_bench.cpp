@@ -1,6 +1,6 @@
 // The game's own cost next to the navigation it stands on: one fixed step of a full Map0 match (every
-// colour played by its bots, every piece walking and fighting) against a bare crowd of as many agents,
-// measured side by side in one run; and how fast whole headless matches play.
+// colour played by its bots, every piece walking and fighting) against a bare crowd of as many agents set up as the
+// pieces are, measured side by side in one run; and how fast whole headless matches play.
 //
 //   match_bench              every figure, each on a line `figure <name> <value> goal <op> <goal> met|MISSED`
 //   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures
@@ -26,6 +26,7 @@
 #include "engine/platform/ResetEngine.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -80,6 +81,13 @@ public:
         for (auto* group : _gm->allianceGroups)
             while (static_cast<int>(group->GetAllPieces().size()) < _perGroup) group->SpawnPiece(-1.0f);
     }
+    // A piece's agent, as the game sets it up.
+    const engine::NavAgent* pieceAgent() const {
+        for (auto* group : _gm->allianceGroups)
+            for (auto* piece : group->GetAllPieces())
+                if (const engine::NavAgent* agent = piece->agent.get()) return agent;
+        return nullptr;
+    }
     double navSeconds() const { return _gm->scene().System<engine::NavWorld>().stepSeconds(); }
     const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
     int pieces() const {
@@ -111,7 +119,8 @@ struct StepFigures {
 // Rounds of match steps and crowd steps in turn, so that both sides see the same machine.
 StepFigures MeasureSteps(int size, int rounds) {
     FullMatch match(size);
-    bench::NavScenario crowd(size);
+    // The same agents: as many, set up as the pieces, on a board of the same size.
+    bench::NavScenario crowd(size, 8.0f, match.pieceAgent());
     for (int i = 0; i < 200; ++i) crowd.Step();
     const int steps = std::max(30, 40000 / size);
     std::vector<double> matchRounds, crowdRounds, navRounds, gameRounds, ratios, ownRatios;
