@@ -65,6 +65,10 @@ void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize)
         ++_cellStart[cellOf[i] + 1];
     }
     for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    // Which groups each cell holds, so that a search passes over cells without enemies at one look.
+    _cellGroups.assign(static_cast<size_t>(_cols) * static_cast<size_t>(_rows), 0);
+    for (size_t i = 0; i < listed.size(); ++i)
+        _cellGroups[cellOf[i] / static_cast<uint32_t>(_slots)] |= GroupBit(listed[i].slot);
     _entries.resize(listed.size());
     std::vector<uint32_t>& fill = _fill;
     fill.assign(_cellStart.begin(), _cellStart.end() - 1);
@@ -83,15 +87,19 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
     if (_entries.empty()) return nullptr;
     const int32_t x0 = CellX(position.x - radius), x1 = CellX(position.x + radius);
     const int32_t z0 = CellZ(position.z - radius), z1 = CellZ(position.z + radius);
+    uint64_t enemies = 0;
+    for (int32_t slot = 0; slot < _slots && static_cast<size_t>(slot) < rankOfSlot.size(); ++slot)
+        if (rankOfSlot[static_cast<size_t>(slot)] >= 0) enemies |= GroupBit(slot);
+    if (!enemies) return nullptr;
     const Entry* best = nullptr;
     float bestDistance = 0.0f;
     int32_t bestRank = 0;
     // The winner is the greatest by (nearer, higher rank, higher index): the same whatever the order the
     // entries are met in.
-    const auto visit = [&](int32_t x, int32_t z) {
-        const size_t cell = (static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x)) *
-                            static_cast<size_t>(_slots);
-        if (_cellStart[cell] == _cellStart[cell + static_cast<size_t>(_slots)]) return;  // nobody there
+    const auto visit = [&](int32_t x, int32_t z) __attribute__((always_inline)) {
+        const size_t at = static_cast<size_t>(z) * static_cast<size_t>(_cols) + static_cast<size_t>(x);
+        if (!(_cellGroups[at] & enemies)) return;  // no enemy there
+        const size_t cell = at * static_cast<size_t>(_slots);
         for (int32_t slot = 0; slot < _slots; ++slot) {
             const int32_t rank =
                 static_cast<size_t>(slot) < rankOfSlot.size() ? rankOfSlot[static_cast<size_t>(slot)] : -1;
@@ -126,10 +134,12 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
     for (int32_t r = 0; r <= rings; ++r) {
         if (best && static_cast<float>(r - 1) * _cellSize * 0.999f - 1e-4f > bestDistance) break;
         for (int32_t z = std::max(cz - r, z0); z <= std::min(cz + r, z1); ++z) {
-            const bool edgeRow = z == cz - r || z == cz + r;
-            for (int32_t x = std::max(cx - r, x0); x <= std::min(cx + r, x1); ++x) {
-                if (!edgeRow && x != cx - r && x != cx + r) continue;
-                visit(x, z);
+            if (z == cz - r || z == cz + r) {
+                for (int32_t x = std::max(cx - r, x0); x <= std::min(cx + r, x1); ++x) visit(x, z);
+            } else {
+                // Between its top and bottom rows a ring is its two side cells.
+                if (cx - r >= x0) visit(cx - r, z);
+                if (cx + r <= x1) visit(cx + r, z);
             }
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,13 +33,16 @@ public:
     size_t size() const { return _entries.size(); }
 
 private:
+    // Groups past the 63rd share the last bit: their cells are always looked into.
+    static uint64_t GroupBit(int32_t slot) { return uint64_t{1} << std::min(slot, 63); }
     int32_t CellX(float x) const;
     int32_t CellZ(float z) const;
 
     std::vector<Entry> _entries;  // sorted by cell, then group, list order within each
     std::vector<Entry> _listed;   // scratch of Build, kept to spare allocations
     std::vector<uint32_t> _cellOf, _fill;
-    std::vector<uint32_t> _cellStart;  // _cols * _rows * _slots + 1 offsets into _entries
+    std::vector<uint32_t> _cellStart;   // _cols * _rows * _slots + 1 offsets into _entries
+    std::vector<uint64_t> _cellGroups;  // per cell, a bit for each group with pieces there
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int32_t _cols = 0, _rows = 0;
