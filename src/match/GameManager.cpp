@@ -108,19 +108,21 @@ void GameManager::CountAndPayWin() {
 
 Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::vec3& position, float radius) {
     // Where each group stands in this group's enemy list; -1 for groups that are not in it.
-    std::vector<int32_t>& rankOfSlot = _rankOfSlot;
-    rankOfSlot.assign(allianceGroups.size(), -1);
-    for (size_t k = 0; k < group.enemyAlliances.size(); ++k) {
-        AllianceGroup* enemy = GetGroup(group.enemyAlliances[k]);
-        if (!enemy) throw engine::Error("There is no AllianceGroup for " + NameOf(group.enemyAlliances[k]));
-        for (size_t s = 0; s < allianceGroups.size(); ++s)
-            if (allianceGroups[s] == enemy) rankOfSlot[s] = static_cast<int32_t>(k);
-    }
+    const auto rank = [&](std::vector<int32_t>& rankOfSlot) {
+        rankOfSlot.assign(allianceGroups.size(), -1);
+        for (size_t k = 0; k < group.enemyAlliances.size(); ++k) {
+            AllianceGroup* enemy = GetGroup(group.enemyAlliances[k]);
+            if (!enemy) throw engine::Error("There is no AllianceGroup for " + NameOf(group.enemyAlliances[k]));
+            for (size_t s = 0; s < allianceGroups.size(); ++s)
+                if (allianceGroups[s] == enemy) rankOfSlot[s] = static_cast<int32_t>(k);
+        }
+    };
 
     if (!engine::Time::inFixedStep()) {
+        rank(_rankOfSlot);
         PieceGrid once;
         once.Build(allianceGroups, radius > 0.0f ? radius : 1.0f);
-        return once.Nearest(position, radius, rankOfSlot);
+        return once.Nearest(position, radius, _rankOfSlot);
     }
     const int64_t frame = engine::Time::frameCount();
     const double fixedTime = engine::Time::timeAsDouble();
@@ -129,8 +131,15 @@ Piece* GameManager::NearestEnemyPiece(const AllianceGroup& group, const engine::
         _gridFrame = frame;
         _gridFixedTime = fixedTime;
         _gridVersion = _rosterVersion;
+        _ranks.clear();
     }
-    return _pieceGrid.Nearest(position, radius, rankOfSlot);
+    for (const Ranks& r : _ranks)
+        if (r.group == &group && r.enemies == group.enemyAlliances)
+            return _pieceGrid.Nearest(position, radius, r.rankOfSlot);
+    Ranks r{&group, group.enemyAlliances, {}};
+    rank(r.rankOfSlot);
+    _ranks.push_back(std::move(r));
+    return _pieceGrid.Nearest(position, radius, _ranks.back().rankOfSlot);
 }
 
 }  // namespace PlayScene

@@ -96,6 +96,14 @@ public:
 private:
     PieceGrid _pieceGrid;
     std::vector<int32_t> _rankOfSlot;  // scratch of NearestEnemyPiece
+    // Each searching group's ranks of the slots, worked out once per grid: the groups and their enemies
+    // stay as they are within a step.
+    struct Ranks {
+        const AllianceGroup* group;
+        std::vector<Alliance> enemies;
+        std::vector<int32_t> rankOfSlot;
+    };
+    std::vector<Ranks> _ranks;
     uint64_t _rosterVersion = 0;
     uint64_t _gridVersion = ~uint64_t(0);
     int64_t _gridFrame = -1;
