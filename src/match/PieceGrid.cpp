@@ -118,6 +118,13 @@ Piece* PieceGrid::Nearest(const engine::vec3& position, float radius, const std:
             }
         }
     };
+    // Most searches have no enemy within reach at all: one sweep over the cells' groups says so.
+    uint64_t near = 0;
+    for (int32_t z = z0; z <= z1; ++z) {
+        const uint64_t* row = _cellGroups.data() + static_cast<size_t>(z) * static_cast<size_t>(_cols);
+        for (int32_t x = x0; x <= x1; ++x) near |= row[x];
+    }
+    if (!(near & enemies)) return nullptr;
     const float right = _minX + static_cast<float>(_cols) * _cellSize,
                 top = _minZ + static_cast<float>(_rows) * _cellSize;
     const bool inside = position.x >= _minX && position.z >= _minZ && position.x < right && position.z < top;
