@@ -164,21 +164,33 @@ TEST_F(NavTest, LocateAnswersAsTheWholeBoxSearchDoes) {
     const auto mesh = NavMesh::Build(board.vertices, board.indices);
     const vec3 extents = mesh->locateExtents();
     int found = 0;
-    for (float x = -5.0f; x <= 5.0f; x += 0.0625f)
-        for (float z = -5.0f; z <= 5.0f; z += 0.1875f)
-            for (float y : {0.0f, 0.03f, 0.5f}) {
-                const vec3 p(x, y, z);
-                dtPolyRef wideRef = 0;
-                float wide[3] = {0, 0, 0};
-                mesh->query()->findNearestPoly(&p.x, &extents.x, &mesh->filter(), &wideRef, wide);
-                vec3 nearest(-99.0f);
-                const unsigned int ref = mesh->Locate(p, extents, nearest);
-                ASSERT_EQ(ref, wideRef) << x << " " << y << " " << z;
-                if (!ref) continue;
-                ++found;
-                EXPECT_EQ(nearest, vec3(wide[0], wide[1], wide[2])) << x << " " << y << " " << z;
-            }
-    EXPECT_GT(found, 1000);
+    // Asked twice: the second time the answers it remembers, for points close enough to share its memory.
+    for (int pass = 0; pass < 2; ++pass)
+        for (float x = -5.0f; x <= 5.0f; x += 0.0625f)
+            for (float z = -5.0f; z <= 5.0f; z += 0.1875f)
+                for (float y : {0.0f, 0.03f, 0.5f}) {
+                    const vec3 p(x, y, z);
+                    dtPolyRef wideRef = 0;
+                    float wide[3] = {0, 0, 0};
+                    mesh->query()->findNearestPoly(&p.x, &extents.x, &mesh->filter(), &wideRef, wide);
+                    vec3 nearest(-99.0f);
+                    const unsigned int ref = mesh->Locate(p, extents, nearest);
+                    if (pass == 1) EXPECT_EQ(mesh->Locate(p, extents, nearest), ref);
+                    ASSERT_EQ(ref, wideRef) << x << " " << y << " " << z;
+                    if (!ref) {
+                        EXPECT_EQ(nearest, vec3(-99.0f));
+                        continue;
+                    }
+                    ++found;
+                    EXPECT_EQ(nearest, vec3(wide[0], wide[1], wide[2])) << x << " " << y << " " << z;
+                }
+    EXPECT_GT(found, 2000);
+    // The same point asked with another box is another question.
+    const vec3 beside(5.5f, 0.0f, 0.0f);
+    vec3 nearest(-99.0f);
+    EXPECT_EQ(mesh->Locate(beside, vec3(0.1f), nearest), 0u);
+    EXPECT_NE(mesh->Locate(beside, vec3(2.0f), nearest), 0u);
+    EXPECT_EQ(mesh->Locate(beside, vec3(0.1f), nearest), 0u);
 }
 
 TEST_F(NavTest, PathsAndRaysGoAroundAHole) {

@@ -6,7 +6,9 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -242,6 +244,27 @@ vec3 NavMesh::locateExtents() const {
 }
 
 unsigned int NavMesh::Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
+    // The mesh never changes, so the same question has the same answer.
+    const auto bits = [](const vec3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    const auto p = bits(point), e = bits(halfExtents);
+    uint64_t h = 0;
+    for (uint32_t b : {p[0], p[1], p[2], e[0], e[1], e[2]}) h = (h ^ b) * 0x9e3779b97f4a7c15ull;
+    Located& memo = _located[(h >> 56) % kLocated];
+    if (memo.known && bits(memo.point) == p && bits(memo.extents) == e) {
+        if (memo.ref) nearest = memo.nearest;
+        return memo.ref;
+    }
+    vec3 found(0.0f);
+    const unsigned int ref = Search(point, halfExtents, found);
+    memo = Located{point, halfExtents, found, ref, true};
+    if (ref) nearest = found;
+    return ref;
+}
+
+unsigned int NavMesh::Search(const vec3& point, const vec3& halfExtents, vec3& nearest) const {
     // Detour takes the first polygon, in the order its tree meets them, that the point stands on within
     // climbing height. A thin column around the point (as tall as the box) meets every polygon the point
     // stands on or touches, in that same order: when the column finds one the point stands on, it is the

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -81,6 +82,15 @@ private:
     int _polygonCount = 0;
     vec3 _boundsMin{0.0f};
     vec3 _boundsMax{0.0f};
+    // Answers of Locate by the bits of the question: the pieces chasing one target ask for its spot each.
+    struct Located {
+        vec3 point{0.0f}, extents{0.0f}, nearest{0.0f};
+        unsigned int ref = 0;
+        bool known = false;
+    };
+    static constexpr size_t kLocated = 256;
+    mutable std::array<Located, kLocated> _located{};
+    unsigned int Search(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
 };
 
 }  // namespace engine
