@@ -49,8 +49,8 @@ void Outpost::Enlist(engine::Collider& other) {
 
 void Outpost::Update() {
     // The list as of the last fixed step; a piece removed since then no longer stands here.
-    std::vector<Piece*> present;
-    present.reserve(_otherColliders.size());
+    std::vector<Piece*>& present = _present;
+    present.clear();
     for (const engine::Ref<Piece>& listed : _otherColliders)
         if (Piece* piece = listed.get()) present.push_back(piece);
 

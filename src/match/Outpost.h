@@ -52,7 +52,8 @@ public:
 private:
     void Enlist(engine::Collider& other);
 
-    bool _captureTold = false;  // the listeners heard of a capture that has not ended yet
+    bool _captureTold = false;     // the listeners heard of a capture that has not ended yet
+    std::vector<Piece*> _present;  // scratch of Update, kept to spare an allocation a frame
 };
 
 }  // namespace PlayScene
