@@ -79,10 +79,14 @@ void PcInputController::KeyboardPan() {
     CameraController* rig = Rig();
     if (!rig) return;
     engine::vec2 direction(0.0f);
-    if (Input::GetKey(SDLK_LEFT) || Input::GetKey(SDLK_a)) direction.x -= 1.0f;
-    if (Input::GetKey(SDLK_RIGHT) || Input::GetKey(SDLK_d)) direction.x += 1.0f;
-    if (Input::GetKey(SDLK_UP) || Input::GetKey(SDLK_w)) direction.y += 1.0f;
-    if (Input::GetKey(SDLK_DOWN) || Input::GetKey(SDLK_s)) direction.y -= 1.0f;
+    // W, A, S and D pan only when the player asks for it: A selects all otherwise. A held Ctrl makes the
+    // letters shortcuts (Ctrl+A), never a pan.
+    const bool wasd = Global::StaticInformation::WasdPans() && !Input::GetKey(SDLK_LCTRL) && !Input::GetKey(SDLK_RCTRL);
+    auto held = [wasd](int arrow, int letter) { return Input::GetKey(arrow) || (wasd && Input::GetKey(letter)); };
+    if (held(SDLK_LEFT, SDLK_a)) direction.x -= 1.0f;
+    if (held(SDLK_RIGHT, SDLK_d)) direction.x += 1.0f;
+    if (held(SDLK_UP, SDLK_w)) direction.y += 1.0f;
+    if (held(SDLK_DOWN, SDLK_s)) direction.y -= 1.0f;
     // The edge pans only a window that fills the screen and has the focus: a windowed game must let
     // the pointer leave it.
     if (engine::AppServices::focusedFullscreen()) {

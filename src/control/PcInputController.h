@@ -17,7 +17,7 @@ private:
     void StartRectangle();
     // The right and middle buttons drag the board; a right click without a drag gives an order.
     void HandlePanButtons();
-    // Arrow keys, WASD and (full screen only) the window's edge.
+    // Arrow keys, WASD when that setting is on, and (full screen only) the window's edge.
     void KeyboardPan();
     // A right click: the selection is sent, as a click on an enemy or the board sends it.
     void RightClick();

@@ -110,7 +110,7 @@ std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t 
 
 bool PlayerPrefsManager::IsFixedKey(const std::string& key) {
     if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'K') return true;
-    if (key == ZoomTowardPointer || key == AlliancePalette || key == UiScale) return true;
+    if (key == ZoomTowardPointer || key == AlliancePalette || key == UiScale || key == WasdPans) return true;
     if (key.size() >= 2 && (key[0] == 'M' || key[0] == 'N')) {
         for (size_t i = 1; i < key.size(); ++i)
             if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
@@ -148,6 +148,8 @@ void PlayerPrefsManager::UpdateLastCheckedNewsName(const std::string& name) {
 
 int32_t PlayerPrefsManager::GetZoomTowardPointer() { return Store().GetInt(ZoomTowardPointer, 0); }
 void PlayerPrefsManager::SetZoomTowardPointer(int32_t i) { WriteInt(ZoomTowardPointer, i); }
+int32_t PlayerPrefsManager::GetWasdPans() { return Store().GetInt(WasdPans, 0); }
+void PlayerPrefsManager::SetWasdPans(int32_t i) { WriteInt(WasdPans, i); }
 
 std::string PlayerPrefsManager::GetAlliancePalette() {
     return Store().GetString(AlliancePalette, DefaultAlliancePalette);

@@ -34,6 +34,8 @@ public:
     static inline const std::string AlliancePalette = "AlliancePalette";
     // The size of every screen's text and buttons, in percent of the authored size.
     static inline const std::string UiScale = "UiScale";
+    // 1: W, A, S and D pan the camera (select all is then Ctrl+A only); 0: A selects all.
+    static inline const std::string WasdPans = "WasdPans";
     // Prefixes: the difficulty or map number follows in decimal ("M2", "N4").
     static inline const std::string DifficultyWinCount = "M";
     static inline const std::string MapWinCount = "N";
@@ -61,6 +63,8 @@ public:
     static void SetAlliancePalette(const std::string& name);
     static int32_t GetUiScale();
     static void SetUiScale(int32_t percent);
+    static int32_t GetWasdPans();
+    static void SetWasdPans(int32_t i);
     static int32_t GetLeftRightToggle();
     static void SetLeftRightToggle(int32_t i);
     static int32_t GetCoins();

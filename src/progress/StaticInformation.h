@@ -47,6 +47,9 @@ public:
     // The wheel's zoom: toward the pointer, or (the default) toward the middle of the view. Stored.
     static bool ZoomTowardPointer() { return Global::PlayerPrefsManager::GetZoomTowardPointer() == 1; }
     static void SetZoomTowardPointer(bool on) { Global::PlayerPrefsManager::SetZoomTowardPointer(on ? 1 : 0); }
+    // Whether W, A, S and D pan the camera beside the arrow keys; off (the default), A selects all. Stored.
+    static bool WasdPans() { return Global::PlayerPrefsManager::GetWasdPans() == 1; }
+    static void SetWasdPans(bool on) { Global::PlayerPrefsManager::SetWasdPans(on ? 1 : 0); }
 
     // The alliance colours by palette name (an unknown name shows the normal colours). Stored.
     static std::string AlliancePalette() { return Global::PlayerPrefsManager::GetAlliancePalette(); }

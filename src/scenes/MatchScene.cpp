@@ -4,6 +4,7 @@
 #include "art/Shapes.h"
 #include "bots/DifficultyBots.h"
 #include "control/CameraController.h"
+#include "control/ControlGroups.h"
 #include "control/InputFactory.h"
 #include "control/MinimapNavigation.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@
 #include "progress/StaticInformation.h"
 #include "scenes/BoardModel.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/GroupStripBuilder.h"
 #include "scenes/MatchHud.h"
 #include "scenes/SaveNoticeWindow.h"
 #include "scenes/PlayerControl.h"
@@ -33,8 +35,8 @@ namespace {
 using engine::vec2;
 using engine::vec3;
 
-// Player control: the camera rig over the board, and the input factory with its images and the HUD's
-// deselect button.
+// Player control: the camera rig over the board, the input factory with its images and the HUD's deselect
+// button, and the control groups with their strip.
 void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
     Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm);
     if (!rig) return;
@@ -62,6 +64,12 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     factory->doubleTapTexture = looks.doubleTap;
     factory->deselectButton = MatchHud::BuildDeselectButton(scene);
     factory->trailTemplate = looks.trail;
+
+    auto* groups = input->AddComponent<Controller::ControlGroups>();
+    groups->gM = &gm;
+    groups->deselectButton = factory->deselectButton;
+    if (engine::GameObject* hud = scene.Find("HUD"))
+        GroupStripBuilder::Build(scene, *hud, *groups, Controller::InputFactory::UsesTouch());
 }
 
 // The board generator of the map's layout.

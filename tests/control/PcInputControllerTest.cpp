@@ -535,21 +535,32 @@ TEST_F(DesktopControlsTest, MiddleOrRightDragPansWithTheGrabbedPointAndGivesNoOr
 }
 
 TEST_F(DesktopControlsTest, ArrowKeysAndWasdPanAlongTheScreen) {
+    // The letters pan only with their setting on (A selects all otherwise); the arrows always do.
     const struct {
-        int key;
-        vec3 way;
+        std::vector<int> keys;
+        bool wasdPans;
+        vec3 way;  // zero: the camera stays
     } cases[] = {
-        {SDLK_RIGHT, vec3(1, 0, 0)}, {SDLK_a, vec3(-1, 0, 0)}, {SDLK_UP, vec3(0, 0, 1)}, {SDLK_s, vec3(0, 0, -1)}};
+        {{SDLK_RIGHT}, false, vec3(1, 0, 0)},  {{SDLK_UP}, false, vec3(0, 0, 1)},   {{SDLK_a}, true, vec3(-1, 0, 0)},
+        {{SDLK_s}, true, vec3(0, 0, -1)},      {{SDLK_a}, false, vec3(0)},          {{SDLK_d}, false, vec3(0)},
+        {{SDLK_LCTRL, SDLK_a}, true, vec3(0)}, {{SDLK_LEFT}, true, vec3(-1, 0, 0)},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        SCOPED_TRACE(testing::Message() << "key " << c.keys.back() << " wasd " << c.wasdPans);
         Make(1);
+        Global::StaticInformation::SetWasdPans(c.wasdPans);
         const vec3 start = _cam->transform().position();
-        for (int i = 0; i < 30; ++i) Button(0, false, false, false, vec2(400.0f, 225.0f), {c.key});
+        for (int i = 0; i < 30; ++i) Button(0, false, false, false, vec2(400.0f, 225.0f), c.keys);
         h.Flush();
         const vec3 moved = _cam->transform().position() - start;
+        if (c.way == vec3(0)) {
+            EXPECT_NEAR(glm::length(moved), 0.0f, 1e-4f);
+            continue;
+        }
         EXPECT_GT(glm::dot(moved, c.way), 0.5f);
         EXPECT_NEAR(glm::length(moved - c.way * glm::dot(moved, c.way)), 0.0f, 1e-3f) << "along that way only";
     }
+    Global::StaticInformation::SetWasdPans(false);
 }
 
 TEST_F(DesktopControlsTest, TheZoomSettingKeepsThePointUnderThePointer) {
