@@ -51,7 +51,12 @@ void SettingsPanel::Start() {
 void SettingsPanel::Update() {
     if (!escapeToggles) return;
     // Android's back key arrives as AC_BACK.
-    if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) ToggleWindow();
+    if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) {
+        if (engine::GameObject* above = windowAbove.get(); above && above->activeSelf())
+            above->SetActive(false);
+        else
+            ToggleWindow();
+    }
     if (engine::Input::GetKeyDown(SDLK_F11)) SetFullscreen(!engine::AppServices::fullscreen());
 }
 

@@ -39,7 +39,9 @@ public:
     engine::Ref<engine::Slider> effectsSlider;
     engine::Ref<engine::RectTransform> leftRightToggleImage;
     engine::Ref<engine::GameObject> window;  // what Escape shows and hides; may be absent
-    bool escapeToggles = true;               // false where the screen's own keys open and close its panels
+    // A window over this one (the controls): while it is shown Escape closes it and leaves the settings be.
+    engine::Ref<engine::GameObject> windowAbove;
+    bool escapeToggles = true;  // false where the screen's own keys open and close its panels
 
     void SetMusicVolume(float volume);
     void MuteMusic();

@@ -31,19 +31,6 @@ using namespace widgets;
 
 namespace {
 
-// A white box with a green check that the toggle shows and hides.
-engine::Toggle* CheckBox(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position) {
-    auto* box = Widget(s, name, parent, vec2(0.5f), position, vec2(28.0f, 28.0f));
-    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
-    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
-    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
-    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
-    checkImage->raycastTarget = false;
-    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
-    toggle->graphic = checkImage;
-    return toggle;
-}
-
 constexpr float kRowHeight = 45.0f;  // what the quality row adds to the window
 // Without the rows under the title; the title and the bottom buttons sit close to its edges.
 constexpr float kHeight = 290.0f;

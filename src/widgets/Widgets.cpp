@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace widgets {
 
@@ -71,6 +72,18 @@ engine::Button* PanelButton(engine::Scene& s, const std::string& name, engine::T
     text->color = vec4(0.1f, 0.1f, 0.14f, 1.0f);
     text->outlineWidth = 0.0f;
     return button;
+}
+
+engine::Toggle* CheckBox(engine::Scene& s, const std::string& name, engine::Transform* parent, vec2 position) {
+    auto* box = Widget(s, name, parent, vec2(0.5f), position, vec2(28.0f, 28.0f));
+    box->gameObject().AddComponent<engine::Image>()->color = vec4(0.95f, 0.95f, 0.97f, 1.0f);
+    auto* check = Widget(s, "Checkmark", &box->transform(), vec2(0.5f), vec2(0.0f), vec2(18.0f, 18.0f));
+    auto* checkImage = check->gameObject().AddComponent<engine::Image>();
+    checkImage->color = vec4(0.2f, 0.6f, 0.3f, 1.0f);
+    checkImage->raycastTarget = false;
+    auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
+    toggle->graphic = checkImage;
+    return toggle;
 }
 
 // A player's slider: a track, a fill and a round handle the pointer drags.

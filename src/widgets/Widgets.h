@@ -12,6 +12,7 @@ class Scene;
 class Slider;
 class Text;
 class Texture;
+class Toggle;
 class Transform;
 }  // namespace engine
 
@@ -32,6 +33,9 @@ engine::Button* MenuButton(engine::Scene& scene, const std::string& name, engine
 // A light button of any size with a smaller dark label, centred on `position` from `anchor`.
 engine::Button* PanelButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                             engine::vec2 anchor, engine::vec2 position, engine::vec2 size, const std::string& label);
+// A white box of 28 x 28 with a green check that the toggle shows and hides, centred on `position`.
+engine::Toggle* CheckBox(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                         engine::vec2 position);
 // A player's slider of 160 x 16: a track, a fill and a round handle the pointer drags; starts half way.
 engine::Slider* VolumeSlider(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                              engine::vec2 position, float maxValue);

@@ -1,0 +1,276 @@
+// The match screen's group strip and controls overlay, on the authored Map0 scene: headless for their
+// rectangles and keys, in a window for what is drawn.
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control/ControlGroups.h"
+#include "control/GroupButton.h"
+#include "control/GroupStrip.h"
+#include "control/InputFactory.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "hud/HelpPanel.h"
+#include "hud/SettingsPanel.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/StaticInformation.h"
+#include "scenes/SceneRegistry.h"
+#include "support/Headless.h"
+#include "support/Window.h"
+
+namespace {
+
+using engine::vec2;
+
+class MatchControlsHudTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder =
+            std::filesystem::temp_directory_path() / ("quillmoor-controls-hud-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_folder);
+        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+    }
+    void TearDown() override {
+        _h.reset();
+        Controller::InputFactory::touchOnDesktop = false;
+        Reset();
+        std::filesystem::remove_all(_folder);
+    }
+    static void Reset() {
+        engine::SceneManager::Reset();
+        Global::PlayerPrefsManager::Reset();
+        Global::StaticInformation::Reset();
+        scenes::RegisterScenes();
+    }
+    // Map0 on a fresh engine (headless at `screen`, or the given window), by touch or with a mouse.
+    support::Headless& Match(bool touch, vec2 screen, std::unique_ptr<engine::App> window = nullptr) {
+        _h.reset();
+        _h = window ? std::make_unique<support::Headless>(std::move(window))
+                    : std::make_unique<support::Headless>(screen);
+        Reset();
+        Controller::InputFactory::touchOnDesktop = touch;
+        _h->Load("Map0");
+        _h->Step();
+        return *_h;
+    }
+    engine::GameObject& Named(const std::string& name) {
+        engine::GameObject* o = _h->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    void Key(int key, std::vector<int> held = {}) {
+        engine::Input::Frame f;
+        f.mouse = vec2(5.0f, 5.0f);
+        f.keysDown = {key};
+        f.keys = std::move(held);
+        _h->Queue(f);
+        _h->Flush();
+    }
+    // A widget pressed and released: by a finger, or by the mouse.
+    void Press(engine::GameObject& widget, bool touch) {
+        if (!touch) return _h->ClickOn(widget);
+        const vec2 p = support::Headless::Middle(widget);
+        _h->Touches({{0, engine::TouchPhase::Began, p, vec2(0.0f)}});
+        _h->Touches({{0, engine::TouchPhase::Ended, p, vec2(0.0f)}});
+        _h->Flush();
+    }
+    // The help's window (hidden objects are not found by name).
+    engine::GameObject& HelpWindow() { return *_h->FindOfType<PlayScene::HelpPanel>()->window.get(); }
+    engine::GameObject& InHelp(const std::string& name) {
+        engine::Transform* found = HelpWindow().transform().Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found->gameObject();
+    }
+    std::string HelpText() {
+        engine::GameObject& window = HelpWindow();
+        std::string all;
+        for (engine::GameObject* o : _h->scene().objects())
+            if (o->transform().IsChildOf(&window.transform()))
+                if (auto* text = o->GetComponent<engine::Text>()) all += text->text + "\n";
+        return all;
+    }
+
+    std::filesystem::path _folder;
+    std::unique_ptr<support::Headless> _h;
+};
+
+TEST_F(MatchControlsHudTest, TheGroupStripKeepsClearOfTheOtherHud) {
+    const vec2 sizes[] = {{800.0f, 450.0f}, {1280.0f, 720.0f}, {1920.0f, 1080.0f}};
+    for (const vec2 size : sizes)
+        for (bool touch : {true, false})
+            for (bool deselectLeft : {false, true}) {
+                SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << (touch ? " touch" : " mouse")
+                                                << (deselectLeft ? ", deselect left" : ", deselect right"));
+                support::Headless& h = Match(touch, size);
+                // Every group kept (so the mouse's strip shows them all) and the deselect button shown.
+                auto* groups = h.FindOfType<Controller::ControlGroups>();
+                ASSERT_NE(groups, nullptr);
+                groups->SelectAll();
+                for (int n = 1; n <= Controller::ControlGroups::GroupCount; ++n) groups->Store(n);
+                if (deselectLeft) h.FindOfType<PlayScene::SettingsPanel>()->ToggleLeftRight();
+                Named("DeselectButton").SetActive(true);
+                h.Step();
+
+                engine::GameObject& strip = Named("GroupStrip");
+                std::vector<engine::Rect> buttons;
+                for (const auto& slot : strip.GetComponent<Controller::GroupStrip>()->slots) {
+                    ASSERT_TRUE(slot.button->gameObject().activeInHierarchy());
+                    buttons.push_back(engine::RectTransform::Of(slot.button->gameObject())->GetScreenRect());
+                }
+                if (touch) buttons.push_back(engine::RectTransform::Of(Named("SelectAll"))->GetScreenRect());
+                for (size_t i = 0; i < buttons.size(); ++i) {
+                    const engine::Rect& b = buttons[i];
+                    EXPECT_GE(b.x, 0.0f);
+                    EXPECT_LE(b.xMax(), size.x);
+                    EXPECT_GE(b.y, 0.0f);
+                    EXPECT_LE(b.yMax(), size.y);
+                    for (size_t j = i + 1; j < buttons.size(); ++j)
+                        EXPECT_FALSE(b.Overlaps(buttons[j])) << i << " " << j;
+                }
+
+                // Everything else shown on a canvas, but what follows the pieces and what fills the screen.
+                engine::GameObject& overlays = Named("Overlays");
+                std::set<std::string> others;
+                for (engine::Graphic* g : h.FindAllOfType<engine::Graphic>()) {
+                    const engine::Transform& t = g->transform();
+                    if (t.IsChildOf(&strip.transform()) || t.IsChildOf(&overlays.transform())) continue;
+                    const engine::Rect r = engine::RectTransform::Of(g->gameObject())->GetScreenRect();
+                    if (r.width >= size.x * 0.9f && r.height >= size.y * 0.9f) continue;
+                    others.insert(g->gameObject().name);
+                    for (const engine::Rect& b : buttons)
+                        EXPECT_FALSE(b.Overlaps(r)) << g->gameObject().name << " at " << r.x << ", " << r.y;
+                }
+                for (const char* name : {"Minimap", "SettingsButton", "DeselectButton"})
+                    EXPECT_TRUE(others.contains(name)) << name << " was among them";
+            }
+}
+
+TEST_F(MatchControlsHudTest, TheHelpOpensWithF1QuestionMarkAndTheSettingsAndListsTheModesControls) {
+    const struct {
+        bool touch;
+        std::vector<std::string> listed, notListed;
+    } modes[] = {
+        {false,
+         {"Shift + drag", "Right click", "Drag (any button)", "Arrow keys", "Pointer at the edge", "Wheel",
+          "Minimap click or drag", "Ctrl + 1 \u2026 9", "1 \u2026 9", "\nA\n", "Space", "F11", "\nP\n", "F1 or ?",
+          "Mouse and keyboard"},
+         {"Double tap", "Two fingers", "Group: long press"}},
+        {true,
+         {"Tap a piece", "Double tap", "Double tap and drag", "Two fingers", "Group: long press", "Group: tap",
+          "Group: double tap", "\nAll\n", "Minimap tap or drag", "Deselect button", "Touch"},
+         {"Shift + drag", "Wheel", "Ctrl + 1"}},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.touch ? "touch" : "mouse");
+        support::Headless& h = Match(m.touch, vec2(800.0f, 450.0f));
+        auto* help = h.FindOfType<PlayScene::HelpPanel>();
+        ASSERT_NE(help, nullptr);
+        engine::GameObject& window = HelpWindow();
+        engine::GameObject* settings = h.FindOfType<PlayScene::SettingsPanel>()->window.get();
+        ASSERT_FALSE(window.activeSelf());
+
+        Key(SDLK_F1);
+        ASSERT_TRUE(window.activeSelf());
+        const std::string text = HelpText();
+        for (const std::string& s : m.listed) EXPECT_NE(text.find(s), std::string::npos) << s;
+        for (const std::string& s : m.notListed) EXPECT_EQ(text.find(s), std::string::npos) << s;
+        // Escape closes the help and leaves the settings closed.
+        Key(SDLK_ESCAPE);
+        EXPECT_FALSE(window.activeSelf());
+        EXPECT_FALSE(settings->activeSelf());
+
+        Key(SDLK_SLASH, {SDLK_LSHIFT});
+        EXPECT_TRUE(window.activeSelf()) << "?";
+        Press(InHelp("Close"), m.touch);
+        EXPECT_FALSE(window.activeSelf());
+
+        // From the settings window: Escape then closes the help first, and the settings after.
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(settings->activeSelf());
+        Press(Named("ControlsButton"), m.touch);
+        EXPECT_TRUE(window.activeSelf());
+        Key(SDLK_ESCAPE);
+        EXPECT_FALSE(window.activeSelf());
+        EXPECT_TRUE(settings->activeSelf());
+        Key(SDLK_ESCAPE);
+        EXPECT_FALSE(settings->activeSelf());
+    }
+}
+
+TEST_F(MatchControlsHudTest, TheWasdSwitchInTheHelpMakesTheLettersPanAndRelabelsTheKeys) {
+    support::Headless& h = Match(false, vec2(800.0f, 450.0f));
+    Key(SDLK_F1);
+    Press(InHelp("WasdToggle"), false);
+    EXPECT_TRUE(Global::StaticInformation::WasdPans());
+    std::string text = HelpText();
+    EXPECT_NE(text.find("Arrow keys, W A S D"), std::string::npos);
+    EXPECT_NE(text.find("\nCtrl + A\n"), std::string::npos);
+    Press(InHelp("Close"), false);
+
+    // A pans now and selects nothing; Ctrl+A still selects all.
+    PlayScene::AllianceGroup* player = h.FindOfType<PlayScene::GameManager>()->GetPlayerPieces();
+    engine::Transform& camera = Named("Main Camera").transform();
+    const engine::vec3 at = camera.position();
+    for (int i = 0; i < 20; ++i) Key(SDLK_d);
+    EXPECT_GT(camera.position().x, at.x + 0.1f);
+    Key(SDLK_a);
+    EXPECT_TRUE(player->GetAllSelected().empty());
+    Key(SDLK_a, {SDLK_LCTRL});
+    EXPECT_EQ(player->GetAllSelected().size(), player->GetAllPieces().size());
+}
+
+// What the player sees: the strip's buttons over the board, and the help over everything once opened.
+TEST_F(MatchControlsHudTest, TheStripAndTheHelpAreDrawn) {
+    std::string why;
+    auto window = support::OpenWindow(800, 450, why);
+    if (!window) GTEST_SKIP() << why;
+    std::vector<uint8_t> pixels;
+    window->afterRender = [&] { pixels = engine::Screenshot::ReadFramebuffer(800, 450); };
+    engine::App* app = window.get();
+    support::Headless& h = Match(true, vec2(800.0f, 450.0f), std::move(window));
+    h.Step(2);
+    ASSERT_FALSE(pixels.empty());
+    // Screen rectangles and the frame's fractions both count from the top-left.
+    auto fraction = [](const engine::Rect& r, float w, float hgt) {
+        return std::array<float, 4>{r.x / w, r.y / hgt, r.xMax() / w, r.yMax() / hgt};
+    };
+    auto share = [&](const engine::Rect& r, auto test) {
+        const auto f = fraction(r, 800.0f, 450.0f);
+        const int all = support::CountPixels(*app, pixels, f[0], f[1], f[2], f[3], [](support::Rgb) { return true; });
+        return static_cast<float>(support::CountPixels(*app, pixels, f[0], f[1], f[2], f[3], test)) /
+               static_cast<float>(all);
+    };
+    const engine::Rect all = engine::RectTransform::Of(Named("SelectAll"))->GetScreenRect();
+    const auto white = [](support::Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    EXPECT_GT(share(all, white), 0.6f) << "the light All button";
+    const engine::Rect group = engine::RectTransform::Of(Named("Group1"))->GetScreenRect();
+    EXPECT_GT(share(group, [](support::Rgb c) { return c.r > 0.35f && c.g > 0.35f && c.b > 0.35f; }), 0.6f)
+        << "a pale empty group button";
+
+    Key(SDLK_F1);
+    h.Step();
+    const engine::Rect help = engine::RectTransform::Of(HelpWindow())->GetScreenRect();
+    const auto dark = [](support::Rgb c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.3f; };
+    EXPECT_GT(share(help, dark), 0.7f) << "the help's dark window";
+    EXPECT_GT(share(group, dark), 0.9f) << "over the strip";
+    Key(SDLK_ESCAPE);
+    h.Step();
+    EXPECT_LT(share(help, dark), 0.5f) << "gone again";
+}
+
+}  // namespace
