@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/RectTransform.h"
 
@@ -63,9 +64,19 @@ void MinimapNavigation::MoveTo(const engine::vec2& pointer) {
     if (CameraController* camera = rig.get()) camera->CenterOn(BoardPoint(pointer));
 }
 
+bool MinimapNavigation::Covered() {
+    // The overlay pass draws over every canvas; a window of a canvas above the minimap must hide the outline.
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    const engine::vec2 middle = engine::RectTransform::Of(gameObject())->GetScreenRect().center();
+    const auto hits = events->RaycastAll(engine::vec2(middle.x, engine::Input::screenSize().y - middle.y));
+    return !hits.empty() && !hits.front().gameObject->transform().IsChildOf(&transform());
+}
+
 void MinimapNavigation::OnGUI() {
     // The outline is drawn for the eye alone: in a run nobody watches, never called again.
     if (engine::AppServices::unwatched()) return Component::OnGUI();
+    if (Covered()) return;
     const engine::Rect o = ViewOutline();
     if (o.width <= 0.0f || o.height <= 0.0f) return;
     const float w = outlineWidth;

@@ -38,6 +38,8 @@ public:
 
 private:
     void MoveTo(const engine::vec2& pointer);
+    // Whether something on a canvas above lies over the minimap's middle.
+    bool Covered();
     // A board point as an overlay pixel on the minimap.
     engine::vec2 OverlayPixel(const engine::vec3& board);
 };

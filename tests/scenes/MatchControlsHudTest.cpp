@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -268,6 +269,25 @@ TEST_F(MatchControlsHudTest, TheStripAndTheHelpAreDrawn) {
     const auto dark = [](support::Rgb c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.3f; };
     EXPECT_GT(share(help, dark), 0.7f) << "the help's dark window";
     EXPECT_GT(share(group, dark), 0.9f) << "over the strip";
+    // The minimap's view outline, drawn over the canvases, stays under the help too: where the help covers
+    // it the frame is the same without the minimap, but for what shows faintly through the window.
+    const std::vector<uint8_t> withMinimap = pixels;
+    engine::GameObject& minimap = Named("Minimap");
+    const engine::Rect mapRect = engine::RectTransform::Of(minimap)->GetScreenRect();
+    const engine::Rect map =
+        engine::Rect::MinMax(std::max(mapRect.x, help.x), std::max(mapRect.y, help.y),
+                             std::min(mapRect.xMax(), help.xMax()), std::min(mapRect.yMax(), help.yMax()));
+    ASSERT_GT(map.width * map.height, 0.5f * mapRect.width * mapRect.height) << "the help covers most of it";
+    minimap.SetActive(false);
+    h.Step();
+    int changed = 0;
+    for (int y = static_cast<int>(map.y); y < static_cast<int>(map.yMax()); ++y)
+        for (int x = static_cast<int>(map.x); x < static_cast<int>(map.xMax()); ++x) {
+            const size_t i = (static_cast<size_t>(449 - y) * 800 + static_cast<size_t>(x)) * 4;
+            for (size_t c = 0; c < 3; ++c) changed += std::abs(withMinimap[i + c] - pixels[i + c]) > 80 ? 1 : 0;
+        }
+    EXPECT_LT(changed, 20);
+    minimap.SetActive(true);
     Key(SDLK_ESCAPE);
     h.Step();
     EXPECT_LT(share(help, dark), 0.5f) << "gone again";
