@@ -2,7 +2,6 @@
 
 #include "art/Palette.h"
 #include "art/Sounds.h"
-#include "control/InputFactory.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -27,7 +26,6 @@
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/HelpWindow.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SettingsWindow.h"
@@ -174,8 +172,7 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
 }
 
 // The settings: the audio manager first (it makes the music player, which the panel must find published),
-// the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it, and
-// the controls overlay that the panel's window opens too.
+// the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
                    Global::GameOverCanvas& over) {
     SceneAudio::BuildManager(s);
@@ -197,7 +194,6 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
             if (auto* c = controllerRef.get()) c->SettingsButton();
         });
     controller.settingsPanel = panel.window;
-    HelpWindow::Build(s, Controller::InputFactory::UsesTouch(), &panel);
 }
 
 }  // namespace

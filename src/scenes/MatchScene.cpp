@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "hud/SettingsPanel.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "mapgen/GenerateMapSquare.h"
 #include "mapgen/GenerateMapTriangle.h"
@@ -21,6 +22,7 @@
 #include "scenes/BoardModel.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/GroupStripBuilder.h"
+#include "scenes/HelpWindow.h"
 #include "scenes/MatchHud.h"
 #include "scenes/SaveNoticeWindow.h"
 #include "scenes/PlayerControl.h"
@@ -36,7 +38,7 @@ using engine::vec2;
 using engine::vec3;
 
 // Player control: the camera rig over the board, the input factory with its images and the HUD's deselect
-// button, and the control groups with their strip.
+// button, the control groups with their strip, and the controls overlay (which the settings window opens too).
 void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::GameManager& gm) {
     Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm);
     if (!rig) return;
@@ -68,8 +70,9 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     auto* groups = input->AddComponent<Controller::ControlGroups>();
     groups->gM = &gm;
     groups->deselectButton = factory->deselectButton;
-    if (engine::GameObject* hud = scene.Find("HUD"))
-        GroupStripBuilder::Build(scene, *hud, *groups, Controller::InputFactory::UsesTouch());
+    const bool touch = Controller::InputFactory::UsesTouch();
+    if (engine::GameObject* hud = scene.Find("HUD")) GroupStripBuilder::Build(scene, *hud, *groups, touch);
+    HelpWindow::Build(scene, touch, scene.FindObjectOfType<PlayScene::SettingsPanel>());
 }
 
 // The board generator of the map's layout.

@@ -233,6 +233,7 @@ TEST_F(MatchControlsHudTest, TheWasdSwitchInTheHelpMakesTheLettersPanAndRelabels
     EXPECT_TRUE(player->GetAllSelected().empty());
     Key(SDLK_a, {SDLK_LCTRL});
     EXPECT_EQ(player->GetAllSelected().size(), player->GetAllPieces().size());
+    EXPECT_TRUE(Named("DeselectButton").activeSelf()) << "offered, as after any selection";
 }
 
 // What the player sees: the strip's buttons over the board, and the help over everything once opened.
