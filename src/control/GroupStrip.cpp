@@ -46,6 +46,12 @@ void GroupStrip::Refresh() {
     if (engine::RectTransform* all = selectAll.get()) shown.push_back(all);
     float width = -gap;
     for (const engine::RectTransform* r : shown) width += r->sizeDelta.x + gap;
+    float scale = 1.0f;
+    if (engine::RectTransform* canvas = engine::RectTransform::Of(gameObject())->parentRect()) {
+        const float room = canvas->rect().width - 2.0f * sideReserve;
+        if (room > 0.0f && width > room) scale = room / width;
+    }
+    transform().SetLocalScale(engine::vec3(scale, scale, 1.0f));
     float x = -width * 0.5f;
     for (engine::RectTransform* r : shown) {
         r->SetAnchoredPosition(engine::vec2(x + r->sizeDelta.x * 0.5f, r->anchoredPosition().y));

@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::RectTransform> selectAll;  // after the group buttons; may be absent
     bool showEmpty = true;
     float gap = 4.0f;  // canvas units between buttons
+    // Canvas units kept free at either end of the canvas, for the deselect button in its corner: a canvas
+    // narrower than the strip needs (a large UI scale) shrinks the strip.
+    float sideReserve = 100.0f;
 
     // Shows, places and labels the buttons for the groups as they are now.
     void Refresh();

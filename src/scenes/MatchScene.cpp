@@ -5,6 +5,7 @@
 #include "bots/DifficultyBots.h"
 #include "control/CameraController.h"
 #include "control/ControlGroups.h"
+#include "control/GroupStrip.h"
 #include "control/InputFactory.h"
 #include "control/MinimapNavigation.h"
 #include "engine/core/Random.h"
@@ -71,7 +72,11 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     groups->gM = &gm;
     groups->deselectButton = factory->deselectButton;
     const bool touch = Controller::InputFactory::UsesTouch();
-    if (engine::GameObject* hud = scene.Find("HUD")) GroupStripBuilder::Build(scene, *hud, *groups, touch);
+    if (engine::GameObject* hud = scene.Find("HUD")) {
+        Controller::GroupStrip* strip = GroupStripBuilder::Build(scene, *hud, *groups, touch);
+        // By touch the strip is there from the start, and the first view keeps the bases clear of it too.
+        if (strip && touch) rig->hudCorners.push_back(&strip->gameObject());
+    }
     HelpWindow::Build(scene, touch, scene.FindObjectOfType<PlayScene::SettingsPanel>());
 }
 

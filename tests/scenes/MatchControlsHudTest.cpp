@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "control/CameraController.h"
 #include "control/ControlGroups.h"
 #include "control/GroupButton.h"
 #include "control/GroupStrip.h"
 #include "control/InputFactory.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +30,7 @@
 #include "hud/SettingsPanel.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -112,53 +116,77 @@ protected:
 
 TEST_F(MatchControlsHudTest, TheGroupStripKeepsClearOfTheOtherHud) {
     const vec2 sizes[] = {{800.0f, 450.0f}, {1280.0f, 720.0f}, {1920.0f, 1080.0f}};
+    // The authored canvas, and one of 470 units across, as a large UI scale makes it.
+    const float canvasWidths[] = {800.0f, 470.0f};
     for (const vec2 size : sizes)
-        for (bool touch : {true, false})
-            for (bool deselectLeft : {false, true}) {
-                SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << (touch ? " touch" : " mouse")
-                                                << (deselectLeft ? ", deselect left" : ", deselect right"));
-                support::Headless& h = Match(touch, size);
-                // Every group kept (so the mouse's strip shows them all) and the deselect button shown.
-                auto* groups = h.FindOfType<Controller::ControlGroups>();
-                ASSERT_NE(groups, nullptr);
-                groups->SelectAll();
-                for (int n = 1; n <= Controller::ControlGroups::GroupCount; ++n) groups->Store(n);
-                if (deselectLeft) h.FindOfType<PlayScene::SettingsPanel>()->ToggleLeftRight();
-                Named("DeselectButton").SetActive(true);
-                h.Step();
+        for (const float canvasWidth : canvasWidths)
+            for (bool touch : {true, false})
+                for (bool deselectLeft : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", canvas " << canvasWidth
+                                                    << (touch ? " touch" : " mouse")
+                                                    << (deselectLeft ? ", deselect left" : ", deselect right"));
+                    support::Headless& h = Match(touch, size);
+                    Named("HUD").GetComponent<engine::CanvasScaler>()->referenceResolution =
+                        vec2(canvasWidth, canvasWidth * 450.0f / 800.0f);
+                    // Every group kept (so the mouse's strip shows them all) and the deselect button shown.
+                    auto* groups = h.FindOfType<Controller::ControlGroups>();
+                    ASSERT_NE(groups, nullptr);
+                    groups->SelectAll();
+                    for (int n = 1; n <= Controller::ControlGroups::GroupCount; ++n) groups->Store(n);
+                    if (deselectLeft) h.FindOfType<PlayScene::SettingsPanel>()->ToggleLeftRight();
+                    engine::GameObject& deselect = Named("DeselectButton");
+                    deselect.SetActive(true);
+                    if (canvasWidth < 800.0f) {
+                        // A short canvas keeps the button by its bottom corner, as tight as the design's place.
+                        auto* r = engine::RectTransform::Of(deselect);
+                        r->anchorMin = r->anchorMax = vec2(deselectLeft ? 0.0f : 1.0f, 0.0f);
+                        r->SetAnchoredPosition(vec2(deselectLeft ? 50.0f : -50.0f, 30.0f));
+                    }
+                    h.Step();
 
-                engine::GameObject& strip = Named("GroupStrip");
-                std::vector<engine::Rect> buttons;
-                for (const auto& slot : strip.GetComponent<Controller::GroupStrip>()->slots) {
-                    ASSERT_TRUE(slot.button->gameObject().activeInHierarchy());
-                    buttons.push_back(engine::RectTransform::Of(slot.button->gameObject())->GetScreenRect());
-                }
-                if (touch) buttons.push_back(engine::RectTransform::Of(Named("SelectAll"))->GetScreenRect());
-                for (size_t i = 0; i < buttons.size(); ++i) {
-                    const engine::Rect& b = buttons[i];
-                    EXPECT_GE(b.x, 0.0f);
-                    EXPECT_LE(b.xMax(), size.x);
-                    EXPECT_GE(b.y, 0.0f);
-                    EXPECT_LE(b.yMax(), size.y);
-                    for (size_t j = i + 1; j < buttons.size(); ++j)
-                        EXPECT_FALSE(b.Overlaps(buttons[j])) << i << " " << j;
-                }
+                    engine::GameObject& strip = Named("GroupStrip");
+                    if (touch && canvasWidth == 800.0f) {
+                        // The first view keeps every base clear of the strip.
+                        const engine::Rect r = engine::RectTransform::Of(strip)->GetScreenRect();
+                        auto* rig = h.FindOfType<Controller::CameraController>();
+                        const engine::Camera* cam = h.FindOfType<PlayScene::GameManager>()->mainCamera.get();
+                        ASSERT_FALSE(rig->startMarks.empty());
+                        for (const engine::vec3& base : rig->startMarks) {
+                            const engine::vec3 p = cam->WorldToScreenPoint(base);
+                            EXPECT_FALSE(r.Contains(vec2(p.x, size.y - p.y))) << base.x << ", " << base.z;
+                        }
+                    }
+                    std::vector<engine::Rect> buttons;
+                    for (const auto& slot : strip.GetComponent<Controller::GroupStrip>()->slots) {
+                        ASSERT_TRUE(slot.button->gameObject().activeInHierarchy());
+                        buttons.push_back(engine::RectTransform::Of(slot.button->gameObject())->GetScreenRect());
+                    }
+                    if (touch) buttons.push_back(engine::RectTransform::Of(Named("SelectAll"))->GetScreenRect());
+                    for (size_t i = 0; i < buttons.size(); ++i) {
+                        const engine::Rect& b = buttons[i];
+                        EXPECT_GE(b.x, 0.0f);
+                        EXPECT_LE(b.xMax(), size.x);
+                        EXPECT_GE(b.y, 0.0f);
+                        EXPECT_LE(b.yMax(), size.y);
+                        for (size_t j = i + 1; j < buttons.size(); ++j)
+                            EXPECT_FALSE(b.Overlaps(buttons[j])) << i << " " << j;
+                    }
 
-                // Everything else shown on a canvas, but what follows the pieces and what fills the screen.
-                engine::GameObject& overlays = Named("Overlays");
-                std::set<std::string> others;
-                for (engine::Graphic* g : h.FindAllOfType<engine::Graphic>()) {
-                    const engine::Transform& t = g->transform();
-                    if (t.IsChildOf(&strip.transform()) || t.IsChildOf(&overlays.transform())) continue;
-                    const engine::Rect r = engine::RectTransform::Of(g->gameObject())->GetScreenRect();
-                    if (r.width >= size.x * 0.9f && r.height >= size.y * 0.9f) continue;
-                    others.insert(g->gameObject().name);
-                    for (const engine::Rect& b : buttons)
-                        EXPECT_FALSE(b.Overlaps(r)) << g->gameObject().name << " at " << r.x << ", " << r.y;
+                    // Everything else shown on a canvas, but what follows the pieces and what fills the screen.
+                    engine::GameObject& overlays = Named("Overlays");
+                    std::set<std::string> others;
+                    for (engine::Graphic* g : h.FindAllOfType<engine::Graphic>()) {
+                        const engine::Transform& t = g->transform();
+                        if (t.IsChildOf(&strip.transform()) || t.IsChildOf(&overlays.transform())) continue;
+                        const engine::Rect r = engine::RectTransform::Of(g->gameObject())->GetScreenRect();
+                        if (r.width >= size.x * 0.9f && r.height >= size.y * 0.9f) continue;
+                        others.insert(g->gameObject().name);
+                        for (const engine::Rect& b : buttons)
+                            EXPECT_FALSE(b.Overlaps(r)) << g->gameObject().name << " at " << r.x << ", " << r.y;
+                    }
+                    for (const char* name : {"Minimap", "SettingsButton", "DeselectButton"})
+                        EXPECT_TRUE(others.contains(name)) << name << " was among them";
                 }
-                for (const char* name : {"Minimap", "SettingsButton", "DeselectButton"})
-                    EXPECT_TRUE(others.contains(name)) << name << " was among them";
-            }
 }
 
 TEST_F(MatchControlsHudTest, TheHelpOpensWithF1QuestionMarkAndTheSettingsAndListsTheModesControls) {
@@ -234,6 +262,40 @@ TEST_F(MatchControlsHudTest, TheWasdSwitchInTheHelpMakesTheLettersPanAndRelabels
     Key(SDLK_a, {SDLK_LCTRL});
     EXPECT_EQ(player->GetAllSelected().size(), player->GetAllPieces().size());
     EXPECT_TRUE(Named("DeselectButton").activeSelf()) << "offered, as after any selection";
+}
+
+TEST_F(MatchControlsHudTest, ADoubleRecallMovesTheViewToTheGroupButKeepsItOverTheBoard) {
+    support::Headless& h = Match(false, vec2(800.0f, 450.0f));
+    PlayScene::AllianceGroup* player = h.FindOfType<PlayScene::GameManager>()->GetPlayerPieces();
+    ASSERT_GE(player->GetAllPieces().size(), 2u);
+    PlayScene::Piece* home = player->GetAllPieces()[0];
+    PlayScene::Piece* far = player->GetAllPieces()[1];
+    auto* rig = h.FindOfType<Controller::CameraController>();
+    auto middle = [&] { return rig->ScreenWorldPosition(engine::Input::screenSize() * 0.5f); };
+    auto boardShare = [&] { return rig->board.Share(rig->ViewShape(), vec2(middle().x, middle().z)); };
+
+    // The base lies by the board's edge, where the view cannot centre: this piece stands in the open.
+    home->transform().SetPosition(engine::vec3(1.0f, 0.0f, 1.0f));
+    home->SwitchToSelected();
+    Key(SDLK_1, {SDLK_LCTRL});
+    player->DeselectAll();
+    far->SwitchToSelected();
+    Key(SDLK_2, {SDLK_LCTRL});
+    // The view away first, with the arrow keys.
+    for (int i = 0; i < 60; ++i) Key(SDLK_LEFT);
+    Key(SDLK_1);
+    Key(SDLK_1);
+    EXPECT_NEAR(middle().x, home->GetPosition().x, 1e-2f);
+    EXPECT_NEAR(middle().z, home->GetPosition().z, 1e-2f);
+
+    // A piece carried far off the board: the view goes its way only as far as it keeps over the board.
+    far->transform().SetPosition(engine::vec3(60.0f, 0.0f, 0.0f));
+    const float before = middle().x;
+    Key(SDLK_2);
+    Key(SDLK_2);
+    EXPECT_GE(boardShare(), 1.0f - rig->board.beyond() - 1e-3f);
+    EXPECT_GT(middle().x, before + 1.0f) << "towards the piece";
+    EXPECT_LT(middle().x, 30.0f);
 }
 
 // What the player sees: the strip's buttons over the board, and the help over everything once opened.
