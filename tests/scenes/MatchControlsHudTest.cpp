@@ -196,8 +196,8 @@ TEST_F(MatchControlsHudTest, TheHelpOpensWithF1QuestionMarkAndTheSettingsAndList
     } modes[] = {
         {false,
          {"Shift + drag", "Right click", "Drag (any button)", "Arrow keys", "Pointer at the edge", "Wheel",
-          "Minimap click or drag", "Ctrl + 1 \u2026 9", "1 \u2026 9", "\nA\n", "Space", "F11", "\nP\n", "F1 or ?",
-          "Mouse and keyboard"},
+          "Minimap click or drag", "Ctrl + 1 \u2026 9", "1 \u2026 9", "\nA\n", "Space", "F11", "P, pause button",
+          "speed button", "F1 or ?", "Mouse and keyboard"},
          {"Double tap", "Two fingers", "Group: long press"}},
         {true,
          {"Tap a piece", "Double tap", "Double tap and drag", "Two fingers", "Group: long press", "Group: tap",
