@@ -115,37 +115,30 @@ protected:
 };
 
 TEST_F(MatchControlsHudTest, TheGroupStripKeepsClearOfTheOtherHud) {
-    const vec2 sizes[] = {{800.0f, 450.0f}, {1280.0f, 720.0f}, {1920.0f, 1080.0f}};
-    // The authored canvas, and one of 470 units across, as a large UI scale makes it.
-    const float canvasWidths[] = {800.0f, 470.0f};
+    // The wide windows, and a squarer one, whose canvas the largest UI scale narrows the most.
+    const vec2 sizes[] = {{800.0f, 450.0f}, {1280.0f, 720.0f}, {1920.0f, 1080.0f}, {1024.0f, 768.0f}};
+    // The authored size, and the largest UI scale, which narrows the canvas as far as its layout lets it.
+    const float uiScales[] = {1.0f, 2.0f};
     for (const vec2 size : sizes)
-        for (const float canvasWidth : canvasWidths)
+        for (const float uiScale : uiScales)
             for (bool touch : {true, false})
                 for (bool deselectLeft : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", canvas " << canvasWidth
-                                                    << (touch ? " touch" : " mouse")
-                                                    << (deselectLeft ? ", deselect left" : ", deselect right"));
+                    SCOPED_TRACE(testing::Message()
+                                 << size.x << " x " << size.y << ", UI x" << uiScale << (touch ? " touch" : " mouse")
+                                 << (deselectLeft ? ", deselect left" : ", deselect right"));
                     support::Headless& h = Match(touch, size);
-                    Named("HUD").GetComponent<engine::CanvasScaler>()->referenceResolution =
-                        vec2(canvasWidth, canvasWidth * 450.0f / 800.0f);
+                    engine::CanvasScaler::uiScale = uiScale;
                     // Every group kept (so the mouse's strip shows them all) and the deselect button shown.
                     auto* groups = h.FindOfType<Controller::ControlGroups>();
                     ASSERT_NE(groups, nullptr);
                     groups->SelectAll();
                     for (int n = 1; n <= Controller::ControlGroups::GroupCount; ++n) groups->Store(n);
                     if (deselectLeft) h.FindOfType<PlayScene::SettingsPanel>()->ToggleLeftRight();
-                    engine::GameObject& deselect = Named("DeselectButton");
-                    deselect.SetActive(true);
-                    if (canvasWidth < 800.0f) {
-                        // A short canvas keeps the button by its bottom corner, as tight as the design's place.
-                        auto* r = engine::RectTransform::Of(deselect);
-                        r->anchorMin = r->anchorMax = vec2(deselectLeft ? 0.0f : 1.0f, 0.0f);
-                        r->SetAnchoredPosition(vec2(deselectLeft ? 50.0f : -50.0f, 30.0f));
-                    }
+                    Named("DeselectButton").SetActive(true);
                     h.Step();
 
                     engine::GameObject& strip = Named("GroupStrip");
-                    if (touch && canvasWidth == 800.0f) {
+                    if (touch && uiScale == 1.0f) {
                         // The first view keeps every base clear of the strip.
                         const engine::Rect r = engine::RectTransform::Of(strip)->GetScreenRect();
                         auto* rig = h.FindOfType<Controller::CameraController>();
