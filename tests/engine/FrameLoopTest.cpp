@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/core/Time.h"
 #include "support/Headless.h"
 
@@ -396,6 +398,151 @@ TEST_F(FrameLoopTest, DontDestroyOnLoadKeepsAnObjectAcrossLoads) {
     h.Step(2);
     EXPECT_TRUE(ref);
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Update"), g_calls.end());
+}
+
+// Pauses the simulation in the Update of the given simulated frame.
+class Pauser : public Component {
+public:
+    int atFrame = 0;
+    int frames = 0;
+    void Update() override {
+        if (++frames == atFrame) SimulationPace::SetPaused(true);
+    }
+};
+
+TEST(SimulationPaceTest, SimulatedFramesOwedPerPresentedFrame) {
+    struct Case {
+        float speed;
+        bool paused;
+        std::vector<int> due;
+    };
+    const std::vector<Case> cases = {
+        {0.5f, false, {0, 1, 0, 1, 0, 1}},  // every other presented frame
+        {1.0f, false, {1, 1, 1, 1, 1, 1}}, {2.0f, false, {2, 2, 2, 2, 2, 2}},
+        {4.0f, false, {4, 4, 4, 4, 4, 4}}, {4.0f, true, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SimulationPace::Reset();
+        SimulationPace::SetSpeed(c.speed);
+        SimulationPace::SetPaused(c.paused);
+        std::vector<int> got;
+        for (size_t i = 0; i < c.due.size(); ++i) got.push_back(SimulationPace::TakeDue());
+        EXPECT_EQ(got, c.due) << "x" << c.speed << (c.paused ? " paused" : "");
+    }
+    SimulationPace::Reset();
+}
+
+TEST(SimulationPaceTest, ASpeedOutOfRangeIsRefusedAndTheOldOneStays) {
+    SimulationPace::Reset();
+    SimulationPace::SetSpeed(2.0f);
+    for (float bad : {0.0f, -1.0f, 17.0f, NAN, INFINITY}) {
+        EXPECT_THROW(SimulationPace::SetSpeed(bad), Error) << bad;
+        EXPECT_EQ(SimulationPace::speed(), 2.0f);
+    }
+    SimulationPace::Reset();
+}
+
+class HeldFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        h.app().loop().renderHook = [this] { ++renders; };
+        h.Build([this](Scene& s) {
+            auto* ui = s.CreateGameObject("ui");
+            ui->keepsRunning = true;
+            // Under an object that keeps running is kept running too.
+            s.CreateGameObject("button", &ui->transform())->AddComponent<Recorder>()->tag = "u";
+            s.CreateGameObject("piece")->AddComponent<Recorder>()->tag = "s";
+            scene = &s;
+        });
+        h.app().Frame(0.02f);
+        g_calls.clear();
+        renders = 0;
+    }
+    void TearDown() override { SimulationPace::Reset(); }
+
+    support::Headless h;
+    Scene* scene = nullptr;
+    int renders = 0;
+};
+
+TEST_F(HeldFrameTest, WhilePausedOnlyWhatKeepsRunningRunsAndTheClocksStandStill) {
+    SimulationPace::SetPaused(true);
+    const double time = Time::timeAsDouble(), fixedTime = Time::fixedTime();
+    const int64_t frame = Time::frameCount(), simulated = h.app().loop().simulatedFrames();
+    int invoked = 0, resumed = 0;
+    // A call due at once and a routine, one on each side.
+    scene->Find("piece")->GetComponent<Recorder>()->Invoke(
+        "due", [&] { ++invoked; }, 0.0f);
+    scene->Find("button")->GetComponent<Recorder>()->StartRoutine([](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    }(&resumed));
+    // Made during the pause: only the one that keeps running starts.
+    scene->CreateGameObject("late ui", &scene->Find("ui")->transform())->AddComponent<Recorder>()->tag = "lu";
+    scene->CreateGameObject("late piece")->AddComponent<Recorder>()->tag = "ls";
+    g_calls.clear();
+
+    EXPECT_EQ(h.app().Frame(0.02f), 0);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"lu.Start", "u.Update", "lu.Update", "u.Late", "lu.Late", "u.GUI", "lu.GUI"}));
+    for (int i = 0; i < 58; ++i) h.app().Frame(0.02f);
+    EXPECT_EQ(Time::timeAsDouble(), time);
+    EXPECT_EQ(Time::fixedTime(), fixedTime);
+    EXPECT_EQ(Time::frameCount(), frame + 59);
+    EXPECT_EQ(h.app().loop().simulatedFrames(), simulated);
+    EXPECT_EQ(invoked, 0);
+    EXPECT_GE(resumed, 59);
+    EXPECT_EQ(renders, 59) << "a paused match is still drawn";
+
+    SimulationPace::SetPaused(false);
+    g_calls.clear();
+    EXPECT_EQ(h.app().Frame(0.02f), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"ls.Start", "u.Fixed", "s.Fixed", "lu.Fixed", "ls.Fixed", "u.Update",
+                                                 "s.Update", "lu.Update", "ls.Update", "u.Late", "s.Late", "lu.Late",
+                                                 "ls.Late", "u.GUI", "s.GUI", "lu.GUI", "ls.GUI"}));
+    EXPECT_EQ(invoked, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(Time::timeAsDouble() - time), 0.02f);
+}
+
+TEST_F(HeldFrameTest, FasterSpeedsRunWholeFramesAndDrawOnlyTheLast) {
+    struct Case {
+        float speed;
+        int presented;
+        int simulated;  // in all
+        int renders;
+    };
+    const std::vector<Case> cases = {
+        {0.5f, 4, 2, 4},
+        {1.0f, 4, 4, 4},
+        {2.0f, 4, 8, 4},
+        {4.0f, 4, 16, 4},
+    };
+    for (const Case& c : cases) {
+        SimulationPace::Reset();
+        SimulationPace::SetSpeed(c.speed);
+        renders = 0;
+        const double time = Time::timeAsDouble(), fixedTime = Time::fixedTime();
+        const int64_t simulated = h.app().loop().simulatedFrames();
+        for (int i = 0; i < c.presented; ++i) h.app().Frame(0.02f);
+        EXPECT_EQ(h.app().loop().simulatedFrames() - simulated, c.simulated) << "x" << c.speed;
+        // Every simulated frame has the whole frame time and its fixed step.
+        EXPECT_NEAR(Time::timeAsDouble() - time, double{0.02f} * c.simulated, 1e-9) << "x" << c.speed;
+        EXPECT_NEAR(Time::fixedTime() - fixedTime, 0.02 * c.simulated, 1e-5) << "x" << c.speed;
+        EXPECT_EQ(renders, c.renders) << "x" << c.speed;
+    }
+}
+
+TEST_F(HeldFrameTest, APauseCutsThePresentedFrameShortAndItIsStillDrawn) {
+    scene->CreateGameObject("pauser")->AddComponent<Pauser>()->atFrame = 2;
+    SimulationPace::SetSpeed(4.0f);
+    renders = 0;
+    EXPECT_EQ(h.app().Frame(0.02f), 2);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(h.app().Frame(0.02f), 0);
+    EXPECT_EQ(renders, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
@@ -339,6 +340,18 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameButton) {
         h.Flush();
         EXPECT_EQ(clicks, c.clicks) << c.name;
     }
+}
+
+TEST_F(UiTest, WhileTheSimulationIsHeldOnlyWidgetsThatKeepRunningHearThePointer) {
+    SimulationPace::SetPaused(true);
+    h.Click({400, 225});
+    h.Flush();
+    EXPECT_EQ(clicks, 0);
+    canvas->gameObject().keepsRunning = true;
+    h.Click({400, 225});
+    h.Flush();
+    EXPECT_EQ(clicks, 1);
+    SimulationPace::Reset();
 }
 
 TEST_F(UiTest, ClickRunsBeforeTheFramesUpdatesAndTheyStillSeeThePointerOverTheUi) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/SimulationPace.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,8 @@ void Timed(double& seconds, Phase&& phase) {
 
 void FrameLoop::Reset() {
     _pacer = FramePacer();
+    _simulated = 0;
+    _owedAfterThis = 0;
     _lastFrame = PhaseTimes();
     _total = PhaseTimes();
     Time::Reset();
@@ -38,7 +41,49 @@ void FrameLoop::RunFrame(float frameSeconds) {
     Timed(t.endOfFrame, [&] { EndFrame(); });
     _lastFrame = t;
     _total += t;
+    ++_simulated;
 }
+
+void FrameLoop::RunHeldFrame(float frameSeconds) {
+    // The game's clocks stand still; only the frame count moves, which the UI keys its per-frame work on.
+    (void)frameSeconds;
+    Time::_deltaTime = 0.0f;
+    ++Time::_frameCount;
+    PhaseTimes t;
+    t.frames = 1;
+    Timed(t.input, [&] { ReadInput(); });
+    Hold(true);
+    Timed(t.start, [&] { StartNewComponents(); });
+    Timed(t.update, [&] { PerFrameStep(); });
+    Timed(t.lateUpdate, [&] { AfterFrameStep(); });
+    Timed(t.render, [&] { RenderCameras(); });
+    Timed(t.ui, [&] { DrawUi(); });
+    Hold(false);
+    Timed(t.endOfFrame, [&] { EndFrame(); });
+    _lastFrame = t;
+    _total += t;
+}
+
+int FrameLoop::Present(float frameSeconds, const std::function<bool()>& stop) {
+    const int due = SimulationPace::TakeDue();
+    int ran = 0;
+    while (ran < due && !SimulationPace::paused()) {
+        _owedAfterThis = due - ran - 1;
+        RunFrame(frameSeconds);
+        ++ran;
+        if (stop && stop()) break;
+    }
+    _owedAfterThis = 0;
+    if (ran == 0) RunHeldFrame(frameSeconds);
+    return ran;
+}
+
+void FrameLoop::Hold(bool held) {
+    for (Scene* scene : SceneManager::runningScenes()) scene->SetSimulationHeld(held);
+}
+
+// A pause during this frame leaves it the last of its presented frame.
+bool FrameLoop::drawing() const { return _owedAfterThis == 0 || SimulationPace::paused(); }
 
 void FrameLoop::AdvanceClocks(float frameSeconds) {
     Time::_deltaTime = _pacer.Advance(frameSeconds);
@@ -83,12 +128,12 @@ void FrameLoop::AfterFrameStep() {
 
 // 6. Rendering of every camera, then the overlay pass and the UI.
 void FrameLoop::RenderCameras() {
-    if (renderHook) renderHook();
+    if (renderHook && drawing()) renderHook();
 }
 
 void FrameLoop::DrawUi() {
     for (Scene* scene : SceneManager::runningScenes()) scene->RunOnGUI();
-    if (overlayHook) overlayHook();
+    if (overlayHook && drawing()) overlayHook();
 }
 
 // 7. End of frame: removals, then a pending scene load.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/PhaseTimes.h"
@@ -18,6 +19,12 @@ namespace engine {
 //   7  EndFrame                removals, then a pending scene load
 //   out: the scenes' new state, whatever the render hooks drew, and the wall time of every phase.
 // Each running scene goes through a phase before the next scene does.
+//
+// RunFrame is one simulated frame. A presented frame (Present) runs as many of them as SimulationPace
+// owes, each of the whole frame time, and only the last one draws; when it owes none (paused, or the
+// off beat of x0.5) it runs one held frame instead: input, the scene systems' BeforeUpdate (the UI's
+// pointer handling) and, of the components, only those on objects that keep running (the UI), with the
+// game's clocks standing still; then the drawing and the end of the frame as ever.
 class FrameLoop {
 public:
     std::function<void()> inputHook;
@@ -25,6 +32,12 @@ public:
     std::function<void()> overlayHook;
 
     void RunFrame(float frameSeconds);
+    void RunHeldFrame(float frameSeconds);
+    // One presented frame; `stop`, asked after each simulated frame, ends them early. Returns how many
+    // simulated frames ran.
+    int Present(float frameSeconds, const std::function<bool()>& stop = {});
+    // Simulated frames since the last Reset.
+    int64_t simulatedFrames() const { return _simulated; }
     const FramePacer& pacer() const { return _pacer; }
     // The clocks, the pacing and the phase times back to zero.
     void Reset();
@@ -43,8 +56,13 @@ private:
     void RenderCameras();
     void DrawUi();
     void EndFrame();
+    void Hold(bool held);
+    // Whether this frame's picture is the one presented: not when another simulated frame follows.
+    bool drawing() const;
 
     FramePacer _pacer;
+    int64_t _simulated = 0;
+    int _owedAfterThis = 0;  // simulated frames of this presented frame still to run
     PhaseTimes _lastFrame;
     PhaseTimes _total;
 };

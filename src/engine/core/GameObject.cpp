@@ -54,6 +54,12 @@ void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(c
     }
 }
 
+bool GameObject::KeepsRunning() const {
+    for (const Transform* t = _transform; t; t = t->parent())
+        if (t->gameObject().keepsRunning) return true;
+    return false;
+}
+
 void GameObject::VisitParents(const std::function<bool(const GameObject&)>& visit) const {
     for (const Transform* t = _transform; t; t = t->parent())
         if (!visit(t->gameObject())) return;

@@ -24,6 +24,9 @@ public:
     std::string name;
     int layer = 0;
     std::string tag;
+    // It and everything under it keep running while the simulation is held (the UI of a paused match).
+    bool keepsRunning = false;
+    bool KeepsRunning() const;
 
     Transform& transform() const { return *_transform; }
     Scene& scene() const { return *_scene; }

@@ -147,7 +147,7 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
         Component* c = items[i];
-        if (!c || !Dispatchable(c)) continue;
+        if (!c || !Dispatchable(c) || Held(c)) continue;
         if (!(c->_idle & idleBit)) fn(c);
         // Found not to override the step: it leaves the list (unless it left this scene meanwhile).
         if ((c->_idle & idleBit) && items[i] == c) {
@@ -162,6 +162,7 @@ template <class Wants, class Fn>
 void Scene::DispatchTimed(Wants&& wants, Fn&& fn) {
     // As far as the components that were there when the pass began.
     _timed.ForEach(_nextOrder, [&](Component* c) {
+        if (Held(c)) return false;
         if (Dispatchable(c) && wants(c)) fn(c);
         // With nothing left to resume it leaves the queue; its next routine brings it back.
         if (!c->_routines.empty() || !c->_invokes.empty()) return false;
@@ -175,11 +176,12 @@ void Scene::RunStart() {
     // when it becomes able to.
     _pendingStart.ForEach(_nextOrder, [&](Component* c) {
         if (c->_started || c->_destroyed || !c->_awoken || !c->isActiveAndEnabled()) return true;
+        if (Held(c)) return false;
         c->_started = true;
         Guarded(c, "Start", [&] { c->Start(); });
         return true;
     });
-    // Every one visited has left: what stays is what joined during the pass.
+    // Every one visited has left but the held: what else stays is what joined during the pass.
     _pendingStart.Compact();
 }
 

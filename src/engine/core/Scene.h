@@ -39,6 +39,10 @@ public:
 
     const std::string& name() const { return _name; }
 
+    // Presented frames per second the screen settles to while the input is left alone (FrameCap); 0 for
+    // as many as the display shows.
+    int idleFrameRate = 0;
+
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // Removal at the end of the frame (or after `delay` seconds); Refs turn null then.
     void Destroy(GameObject* object, float delay = 0.0f);
@@ -84,6 +88,11 @@ public:
     // builders can set authored fields first.
     void BeginBuild() { ++_buildDepth; }
     void EndBuild();
+
+    // While held (the frame loop's held frames), only objects that keep running have their callbacks,
+    // routines and repeated calls, and only they start.
+    void SetSimulationHeld(bool held) { _held = held; }
+    bool simulationHeld() const { return _held; }
 
     // Frame phases, in the order the frame loop runs them.
     void RunStart();
@@ -133,6 +142,8 @@ private:
     template <class Wants, class Fn>
     void DispatchTimed(Wants&& wants, Fn&& fn);
     static bool Dispatchable(const Component* c);
+    // Left out of this pass because the simulation is held.
+    bool Held(const Component* c) const { return _held && !c->gameObject().KeepsRunning(); }
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null where one was removed
@@ -153,6 +164,7 @@ private:
     std::vector<SystemEntry> _systems;
     int _buildDepth = 0;
     bool _tearingDown = false;
+    bool _held = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/FrameCap.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UiPainter.h"
@@ -91,13 +93,42 @@ void App::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (onEvent) onEvent(&e);
-        if (e.type == SDL_QUIT) AppServices::Quit();
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GL_GetDrawableSize(_window, &_width, &_height);
-            Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
-            RefreshPointScale();
-        }
+        HandleEvent(&e);
         Input::HandleEvent(e);
+    }
+}
+
+void App::HandleEvent(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.type) {
+        case SDL_QUIT:
+            AppServices::Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            AppServices::NoteAway();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppServices::NoteAway();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _window) {
+                SDL_GL_GetDrawableSize(_window, &_width, &_height);
+                Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+                RefreshPointScale();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            _lastInput = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            break;
+        default:
+            break;
     }
 }
 
@@ -115,13 +146,14 @@ void App::RefreshPointScale() {
                                   static_cast<float>(_height) / static_cast<float>(h)));
 }
 
-void App::Frame(float seconds) {
-    _loop.RunFrame(seconds);
-    if (_options.headless) return;
+int App::Frame(float seconds, const std::function<bool()>& stop) {
+    const int simulated = _loop.Present(seconds, stop);
+    if (_options.headless) return simulated;
     if (afterRender) afterRender();
     // The quality setting may have turned vertical sync on or off during the frame.
     if ((AppServices::vSyncCount() > 0 ? 1 : 0) != _swapInterval) ApplySwapInterval();
     SDL_GL_SwapWindow(_window);
+    return simulated;
 }
 
 void App::RunFrames(int frames) {
@@ -141,13 +173,16 @@ void App::Run(const std::function<bool()>& stop) {
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             Frame(dt);
-            // Pace to the target frame rate when vertical sync does not.
+            // Pace to the target frame rate when vertical sync does not, and to a resting screen's own.
             const int fps = AppServices::targetFrameRate();
-            if (fps > 0 && AppServices::vSyncCount() == 0) {
-                const auto budget = std::chrono::duration<double>(1.0 / fps);
-                const auto spent = Clock::now() - now;
-                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            double budget = fps > 0 && AppServices::vSyncCount() == 0 ? 1.0 / fps : 0.0;
+            if (const Scene* active = SceneManager::GetActiveScene()) {
+                const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+                budget = std::max(budget, FrameCap::Interval(active->idleFrameRate, nowSeconds - _lastInput));
             }
+            const auto spent = Clock::now() - now;
+            if (spent < std::chrono::duration<double>(budget))
+                std::this_thread::sleep_for(std::chrono::duration<double>(budget) - spent);
         }
         if (stop && stop()) break;
     }

@@ -48,13 +48,17 @@ public:
     // Called for every SDL event before the input state sees it (the UI painter's back end).
     std::function<void(const void* sdlEvent)> onEvent;
 
-    // Headless: runs frames of 1/60 s.
+    // Headless: runs presented frames of 1/60 s.
     void RunFrames(int frames);
     void RunSeconds(float seconds);
     // Runs until quit (window closed or AppServices::Quit) or until `stop` says so after a frame.
     void Run(const std::function<bool()>& stop = {});
-    // One frame with the given clock delta; windowed frames read events and present.
-    void Frame(float seconds);
+    // One presented frame with the given clock delta (FrameLoop::Present); windowed frames read events
+    // and present. Returns the simulated frames it ran.
+    int Frame(float seconds, const std::function<bool()>& stop = {});
+    // What the App does with one SDL event besides handing it to the input state: quitting, the window's
+    // size, and noting the focus lost or the app sent to the background (AppServices::NoteAway).
+    void HandleEvent(const void* sdlEvent);
 
 private:
     void PumpEvents();
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<UiPainter> _painter;
     bool _sound = false;  // a device back end is installed
     int _swapInterval = -1;
+    double _lastInput = 0.0;  // steady-clock seconds of the last input event
     void* _gl = nullptr;
     int _width;
     int _height;

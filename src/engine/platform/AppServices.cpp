@@ -31,6 +31,7 @@ void AppServices::Reset() {
     _fullscreen = false;
     _headless = true;
     _unwatched = false;
+    _timesAway = 0;
     _lastURL.clear();
 }
 

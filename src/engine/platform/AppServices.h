@@ -26,6 +26,11 @@ public:
     static bool fullscreen() { return _fullscreen; }
     static void SetFullscreen(bool on) { _fullscreen = on; }
 
+    // How often the window has lost the focus or the app gone to the background; the game decides what
+    // that means (a match pauses).
+    static int timesAway() { return _timesAway; }
+    static void NoteAway() { ++_timesAway; }
+
     static void Quit() { _quitRequested = true; }
     static bool quitRequested() { return _quitRequested; }
 
@@ -54,6 +59,7 @@ private:
     static inline bool _fullscreen = false;
     static inline bool _headless = true;
     static inline bool _unwatched = false;
+    static inline int _timesAway = 0;
     static inline std::string _lastURL;
 };
 

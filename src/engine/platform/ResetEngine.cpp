@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
@@ -14,6 +15,7 @@ namespace engine {
 void ResetEngine() {
     SceneManager::Reset();
     Time::Reset();
+    SimulationPace::Reset();
     LayerMask::Reset();
     Random::InitState(1);
     CosmeticRandom::InitState(1);

@@ -20,12 +20,14 @@ PointerHandler* HandlerOf(const Ref<Component>& ref) {
     return c ? ComponentCast<PointerHandler>(c) : nullptr;
 }
 
-// From the object up through its parents: the first enabled component that is such a handler.
+// From the object up through its parents: the first enabled component that is such a handler. While the
+// simulation is held only what keeps running hears the pointer.
 template <class Pred>
 Component* FindHandler(GameObject* from, Pred&& pred) {
     Component* found = nullptr;
     if (!from) return nullptr;
     from->VisitParents([&](const GameObject& g) {
+        if (g.scene().simulationHeld() && !g.KeepsRunning()) return false;
         for (const auto& c : g.components()) {
             if (!c->alive() || !c->isActiveAndEnabled()) continue;
             if (auto* h = ComponentCast<PointerHandler>(c.get()); h && pred(*h)) {
