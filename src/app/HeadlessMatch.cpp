@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
@@ -60,6 +61,16 @@ nlohmann::json Report(const HeadlessMatchOptions& options, const MatchRecorder& 
     return report;
 }
 
+// The engine back at x1 and running when the match is over, whatever it was left at, and the run's
+// starting speed as it was.
+struct PaceReset {
+    const float matchSpeed = Global::StaticInformation::matchSpeed;
+    ~PaceReset() {
+        engine::SimulationPace::Reset();
+        Global::StaticInformation::matchSpeed = matchSpeed;
+    }
+};
+
 // Nobody watches for the length of the match.
 struct Unwatched {
     const bool before = engine::AppServices::unwatched();
@@ -71,6 +82,7 @@ struct Unwatched {
 
 nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     const Unwatched unwatched(!options.looks);
+    const PaceReset paceReset;
     engine::AppOptions appOptions;
     appOptions.headless = true;
     engine::App app(appOptions);
@@ -78,6 +90,9 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     engine::SeedRandomSources(options.seed);
     Global::StaticInformation::playerColor = options.color;
     Global::StaticInformation::difficulty = options.difficulty;
+    Global::StaticInformation::matchSpeed = options.speed;
+    engine::SimulationPace::Reset();
+    engine::SimulationPace::SetSpeed(options.speed);
 
     engine::Scene& scene = engine::SceneManager::LoadSceneImmediately(options.scene);
     auto* gm = scene.FindObjectOfType<PlayScene::GameManager>();
@@ -88,10 +103,14 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
     recorder->gM = gm;
     gm->events.Listen(*recorder);
 
-    const int frames = static_cast<int>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-        app.Frame(engine::App::kHeadlessFrame);
-        if (recorder->result() != MatchRecorder::Result::Undecided) break;
+    const int64_t frames = static_cast<int64_t>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
+    const auto over = [&] {
+        return recorder->result() != MatchRecorder::Result::Undecided || app.loop().simulatedFrames() >= frames;
+    };
+    while (!over()) {
+        if (options.beforeFrame) options.beforeFrame(app.loop().simulatedFrames());
+        app.Frame(engine::App::kHeadlessFrame, over);
+        if (over()) break;
         if (engine::SceneManager::GetActiveScene() != &scene) throw engine::Error("the match left its scene");
     }
     nlohmann::json report = Report(options, *recorder);

@@ -19,6 +19,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/ResetEngine.h"
 #include "engine/render/Screenshot.h"
+#include "hud/PauseControl.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -40,6 +41,7 @@ struct Options {
     float screenshotAt = 3.0f;
     int width = 1280, height = 720;
     bool touch = false;
+    float speed = 1.0f;
     std::optional<std::string> data;  // the authored data files, when not the build's own
     std::optional<std::string> palette;
     std::optional<int> uiScale;
@@ -48,10 +50,11 @@ struct Options {
 constexpr const char* kUsage =
     "usage: quillmoor [--scene NAME] [--seed N] [--headless] [--seconds S] [--difficulty 0|1|2]\n"
     "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
-    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--data FOLDER]\n"
+    "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--speed 0.5|1|2|4] [--data FOLDER]\n"
     "                 [--palette Normal|Deuteranopia|Protanopia|Tritanopia] [--ui-scale 75|100|...|200] [--help]\n"
     "Without --seed every match draws its own seed; the match's settings show it.\n"
-    "--palette and --ui-scale change the stored settings, as the settings window does.\n";
+    "--palette and --ui-scale change the stored settings, as the settings window does.\n"
+    "--speed is the game speed matches start at; a headless match reports the same at any of them.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "quillmoor: %s\n%s", problem.c_str(), kUsage);
@@ -102,6 +105,15 @@ T ParseNumber(const std::string& flag, const std::string& s, T min, T max) {
     return value;
 }
 
+float ParseSpeed(const std::string& s) {
+    float speed = 0.0f;
+    const char* end = s.data() + s.size();
+    const auto [stop, error] = std::from_chars(s.data(), end, speed);
+    if (s.empty() || error != std::errc() || stop != end || !PlayScene::PauseControl::Offered(speed))
+        Usage("--speed takes 0.5, 1, 2 or 4, not \"" + s + "\"");
+    return speed;
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -142,6 +154,8 @@ Options Parse(int argc, char** argv) {
             o.height = ParseNumber<int>("--window's height", v.substr(x + 1), 200, 16384);
         } else if (a == "--touch")
             o.touch = true;
+        else if (a == "--speed")
+            o.speed = ParseSpeed(next());
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -167,6 +181,7 @@ int RunHeadless(const Options& o) {
     m.color = o.color.value_or(PlayScene::Alliance::Red);
     m.autoplay = o.autoplay;
     m.timing = o.timing;
+    m.speed = o.speed;
     const auto report = app::RunHeadlessMatch(m);
     if (o.reportJson) std::printf("%s\n", report.dump().c_str());
     return 0;
@@ -194,6 +209,7 @@ int RunWindowed(const Options& o) {
     }
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
+    Global::StaticInformation::matchSpeed = o.speed;
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     if (o.screenshot) {
         // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.

@@ -110,7 +110,8 @@ std::string PlayerPrefsManager::CompositeKey(const std::string& prefix, int32_t 
 
 bool PlayerPrefsManager::IsFixedKey(const std::string& key) {
     if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'K') return true;
-    if (key == ZoomTowardPointer || key == AlliancePalette || key == UiScale || key == WasdPans) return true;
+    if (key == ZoomTowardPointer || key == AlliancePalette || key == UiScale || key == WasdPans || key == PauseWhenAway)
+        return true;
     if (key.size() >= 2 && (key[0] == 'M' || key[0] == 'N')) {
         for (size_t i = 1; i < key.size(); ++i)
             if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
@@ -158,6 +159,9 @@ void PlayerPrefsManager::SetAlliancePalette(const std::string& name) { WriteStri
 
 int32_t PlayerPrefsManager::GetUiScale() { return Store().GetInt(UiScale, DefaultUiScale); }
 void PlayerPrefsManager::SetUiScale(int32_t percent) { WriteInt(UiScale, percent); }
+
+int32_t PlayerPrefsManager::GetPauseWhenAway() { return Store().GetInt(PauseWhenAway, DefaultPauseWhenAway); }
+void PlayerPrefsManager::SetPauseWhenAway(int32_t i) { WriteInt(PauseWhenAway, i); }
 
 int32_t PlayerPrefsManager::GetLeftRightToggle() {
     return Store().GetInt(LeftRightDeselectButton, DefaultLeftRightToggle);

@@ -36,6 +36,8 @@ public:
     static inline const std::string UiScale = "UiScale";
     // 1: W, A, S and D pan the camera (select all is then Ctrl+A only); 0: A selects all.
     static inline const std::string WasdPans = "WasdPans";
+    // 1: a match pauses when the window loses the focus or the app goes to the background; 0: it plays on.
+    static inline const std::string PauseWhenAway = "PauseWhenAway";
     // Prefixes: the difficulty or map number follows in decimal ("M2", "N4").
     static inline const std::string DifficultyWinCount = "M";
     static inline const std::string MapWinCount = "N";
@@ -47,6 +49,7 @@ public:
     static inline const std::string DefaultNewsReceivedDate = "22/11/2020";
     static constexpr int32_t DefaultDeselectButton = 1;
     static constexpr int32_t DefaultQuality = 0;
+    static constexpr int32_t DefaultPauseWhenAway = 1;
     static inline const std::string DefaultEquippedSkinCode = "AA";
     static inline const std::string DefaultAlliancePalette = "Normal";
     static constexpr int32_t DefaultUiScale = 100;
@@ -65,6 +68,8 @@ public:
     static void SetUiScale(int32_t percent);
     static int32_t GetWasdPans();
     static void SetWasdPans(int32_t i);
+    static int32_t GetPauseWhenAway();
+    static void SetPauseWhenAway(int32_t i);
     static int32_t GetLeftRightToggle();
     static void SetLeftRightToggle(int32_t i);
     static int32_t GetCoins();

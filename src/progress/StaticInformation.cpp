@@ -105,6 +105,7 @@ void StaticInformation::Reset() {
     tutorialIndex = 0;
     matchSeed.reset();
     freshSeedPerMatch = false;
+    matchSpeed = 1.0f;
     _loaded = false;
     _deselectButton = 1;
     _isTutorialFinished = false;

@@ -32,6 +32,8 @@ public:
     // one first. Left unset (tests), a match goes on from whatever state Random is in.
     static inline std::optional<uint64_t> matchSeed;
     static inline bool freshSeedPerMatch = false;
+    // The game speed every match of the run starts at (--speed); the speed the player picks lasts one match.
+    static inline float matchSpeed = 1.0f;
 
     // 1: the on-screen deselect button is offered in matches; 0: not.
     static int32_t DeselectButton();
@@ -61,6 +63,9 @@ public:
     static void SetUiScale(int32_t percent);
     // Applies the stored scale (at the start of a run).
     static void ApplyUiScale();
+    // Whether a match pauses when the player leaves the window (the default). Stored.
+    static bool PauseWhenAway() { return Global::PlayerPrefsManager::GetPauseWhenAway() != 0; }
+    static void SetPauseWhenAway(bool on) { Global::PlayerPrefsManager::SetPauseWhenAway(on ? 1 : 0); }
 
     // The first n of Red, Blue, Green, Yellow, Purple, Turquoise; never Neutral. n is clamped to 0..6.
     static std::vector<PlayScene::Alliance> GetAllAlliances(int32_t n);

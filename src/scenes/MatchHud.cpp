@@ -23,6 +23,7 @@
 #include "hud/GameOverCanvas.h"
 #include "hud/MainCanvasController.h"
 #include "hud/MinimapUIController.h"
+#include "hud/PauseControl.h"
 #include "hud/SettingsPanel.h"
 #include "match/GameManager.h"
 #include "progress/StaticInformation.h"
@@ -125,6 +126,7 @@ std::shared_ptr<Audio::AudioDatabase> EliminationSounds() {
 
 Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolume* volume) {
     auto* root = s.CreateGameObject("GameOverCanvas");
+    root->keepsRunning = true;
     root->AddComponent<engine::Canvas>()->sortingOrder = 10;
     // The title is the widest thing, the buttons the lowest.
     root->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(620.0f, 280.0f);
@@ -171,6 +173,25 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     return canvas;
 }
 
+// Pause and speed, beside the settings button.
+void BuildPauseControl(engine::Scene& s, engine::GameObject& hud, PlayScene::SettingsPanel& panel) {
+    auto* control = s.CreateGameObject("PauseControl", &hud.transform())->AddComponent<PlayScene::PauseControl>();
+    control->settingsWindow = panel.window;
+    engine::Ref<PlayScene::PauseControl> ref = control;
+    auto* pause = PanelButton(s, "PauseButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(134.0f, -24.0f),
+                              vec2(64.0f, 32.0f), "Pause");
+    pause->onClick.AddListener([ref] {
+        if (auto* c = ref.get()) c->TogglePause();
+    });
+    control->pauseLabel = pause->gameObject().GetComponentInChildren<engine::Text>();
+    auto* speed = PanelButton(s, "SpeedButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(194.0f, -24.0f),
+                              vec2(48.0f, 32.0f), PlayScene::PauseControl::SpeedLabel(1.0f));
+    speed->onClick.AddListener([ref] {
+        if (auto* c = ref.get()) c->NextSpeed();
+    });
+    control->speedLabel = speed->gameObject().GetComponentInChildren<engine::Text>();
+}
+
 // The settings: the audio manager first (it makes the music player, which the panel must find published),
 // the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
@@ -194,6 +215,7 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
             if (auto* c = controllerRef.get()) c->SettingsButton();
         });
     controller.settingsPanel = panel.window;
+    BuildPauseControl(s, hud, panel);
 }
 
 }  // namespace
@@ -219,6 +241,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     minimapCamera->cullingMask = ~(1 << engine::LayerMask::NameToLayer("UI"));  // no finger's trail
 
     auto* hud = s.CreateGameObject("HUD");
+    // The HUD answers the player while the match is paused.
+    hud->keepsRunning = true;
     hud->AddComponent<engine::Canvas>();
     // Corners and a settings window of 460 x 335: a large UI scale may shrink the canvas that far.
     hud->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(470.0f, 345.0f);

@@ -18,6 +18,8 @@ using namespace widgets;
 
 Global::SaveNoticePanel& SaveNoticeWindow::Build(engine::Scene& s) {
     auto* root = s.CreateGameObject("SaveNoticeCanvas");
+    // A paused match still tells it and takes its button.
+    root->keepsRunning = true;
     // Above the game-over screen and the fades: what is at risk must never be hidden.
     root->AddComponent<engine::Canvas>()->sortingOrder = 100;
     root->AddComponent<engine::CanvasScaler>();

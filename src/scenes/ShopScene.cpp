@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/FrameCap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
@@ -147,6 +148,7 @@ engine::Prefab CardTemplate(std::shared_ptr<engine::AnimatorController> shake) {
 void ShopScene::Build(engine::Scene& scene, std::shared_ptr<Shop::ShopDatabase> skins) {
     // The catalogue is taken into use with the scene: owned flags as the store has them now.
     skins->OnEnable();
+    scene.idleFrameRate = engine::FrameCap::kRestingFrameRate;
 
     auto* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(vec3(55.0f, -35.0f, 0.0f));  // as over a match

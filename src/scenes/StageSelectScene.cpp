@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/anim/Animator.h"
+#include "engine/platform/FrameCap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -411,6 +412,7 @@ MapSelect::SkinCanvas* BuildSkinPicker(engine::Scene& s, std::shared_ptr<Shop::S
 
 void StageSelectScene::Build(engine::Scene& s, const std::vector<PlayScene::MapInfo>& maps,
                              std::shared_ptr<Shop::ShopDatabase> skins) {
+    s.idleFrameRate = engine::FrameCap::kRestingFrameRate;
     auto* sun = s.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(vec3(50.0f, -30.0f, 0.0f));
     sun->AddComponent<engine::Light>();

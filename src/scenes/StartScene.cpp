@@ -5,6 +5,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FrameCap.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -160,6 +161,8 @@ void StartScene::Build(engine::Scene& scene, const std::vector<PlayScene::MapInf
                                   [&](const PlayScene::MapInfo& m) { return m.scene == settings.backdropScene; });
     if (map == maps.end())
         throw engine::Error("the start screen's backdrop map " + settings.backdropScene + " is not a map");
+    // The menu and its backdrop spare the battery; nothing on them moves fast.
+    scene.idleFrameRate = engine::FrameCap::kRestingFrameRate;
     BuildBackdrop(scene, *map, std::move(skins), settings);
     SceneAudio::BuildManager(scene);
     scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();

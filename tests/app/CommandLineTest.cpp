@@ -92,6 +92,12 @@ TEST(CommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheOption) {
         {"--window 1280x720junk", "--window's height"},
         {"--window 99999999999x720", "--window's width"},
         {"--window 1280", "--window"},
+        {"--headless --speed 3", "--speed"},
+        {"--headless --speed 0", "--speed"},
+        {"--headless --speed -1", "--speed"},
+        {"--headless --speed 2x", "--speed"},
+        {"--headless --speed ''", "--speed"},
+        {"--headless --speed", "--speed"},
     };
     for (const auto& [arguments, option] : bad) {
         SCOPED_TRACE(arguments);
@@ -103,6 +109,18 @@ TEST(CommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheOption) {
     const Outcome good =
         RunGame("", "--headless --seconds 0.5 --seed 18446744073709551615 --difficulty 2 --report json");
     EXPECT_EQ(good.code, 0) << good.output;
+}
+
+TEST(CommandLineTest, AHeadlessMatchReportsTheSameAtEveryGameSpeed) {
+    const std::string match = "--headless --autoplay --report json --scene Map1 --seed 5 --seconds 40";
+    const Outcome normal = RunGame("", match);
+    ASSERT_EQ(normal.code, 0) << normal.output;
+    for (const char* speed : {"0.5", "2", "4"}) {
+        SCOPED_TRACE(speed);
+        const Outcome o = RunGame("", match + " --speed " + speed);
+        EXPECT_EQ(o.code, 0) << o.output;
+        EXPECT_EQ(o.output, normal.output);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SimulationPace.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -33,13 +34,16 @@ protected:
         Global::StaticInformation::Reset();
         scenes::RegisterScenes();
     }
-    nlohmann::json Run(uint64_t seed, int difficulty, float seconds) {
+    static app::HeadlessMatchOptions Autoplayed(uint64_t seed, int difficulty, float seconds) {
         app::HeadlessMatchOptions o;
         o.seed = seed;
         o.difficulty = difficulty;
         o.seconds = seconds;
         o.autoplay = true;
-        return app::RunHeadlessMatch(o);
+        return o;
+    }
+    nlohmann::json Run(uint64_t seed, int difficulty, float seconds) {
+        return app::RunHeadlessMatch(Autoplayed(seed, difficulty, seconds));
     }
     std::filesystem::path _folder;
 };
@@ -53,13 +57,42 @@ TEST_F(HeadlessMatchTest, TheSameSeedGivesTheSameReportByteForByte) {
     EXPECT_NE(a, Run(12, 1, 90.0f).dump());
 }
 
+TEST_F(HeadlessMatchTest, EveryGameSpeedAndAMinuteOfPauseLeaveTheReportAsItWas) {
+    auto run = [&](float speed, int64_t pauseAt) {
+        Reset();
+        app::HeadlessMatchOptions o = Autoplayed(11, 1, 90.0f);
+        o.speed = speed;
+        // A minute of presented frames with the match held, half way through.
+        int held = -1;
+        o.beforeFrame = [&](int64_t simulated) {
+            if (held < 0 && simulated >= pauseAt) {
+                engine::SimulationPace::SetPaused(true);
+                held = 0;
+            } else if (held >= 0 && ++held == 3600) {
+                engine::SimulationPace::SetPaused(false);
+            }
+        };
+        const auto report = app::RunHeadlessMatch(o);
+        if (pauseAt < INT64_MAX) EXPECT_GE(held, 3600) << "the pause came";
+        return report.dump();
+    };
+    const std::string normal = run(1.0f, INT64_MAX);
+    struct Case {
+        float speed;
+        int64_t pauseAt;  // simulated frames
+    };
+    for (const Case& c :
+         {Case{0.5f, INT64_MAX}, Case{2.0f, INT64_MAX}, Case{4.0f, INT64_MAX}, Case{1.0f, 2700}, Case{4.0f, 2701}}) {
+        EXPECT_EQ(run(c.speed, c.pauseAt), normal) << "x" << c.speed << " paused at " << c.pauseAt;
+        EXPECT_FALSE(engine::SimulationPace::paused());
+        EXPECT_EQ(engine::SimulationPace::speed(), 1.0f) << "the engine is left at x1";
+    }
+}
+
 TEST_F(HeadlessMatchTest, TimingSitsUnderItsOwnKeyAndLeavesTheMatchReportAsItWas) {
     const auto plain = Run(11, 1, 20.0f);
     Reset();
-    app::HeadlessMatchOptions o;
-    o.seed = 11;
-    o.seconds = 20.0f;
-    o.autoplay = true;
+    app::HeadlessMatchOptions o = Autoplayed(11, 1, 20.0f);
     o.timing = true;
     auto timed = app::RunHeadlessMatch(o);
     ASSERT_TRUE(timed.contains("timing"));
