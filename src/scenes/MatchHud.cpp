@@ -173,19 +173,19 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     return canvas;
 }
 
-// Pause and speed, beside the settings button.
+// Pause and speed, in a row under the settings button, where the board's edge leaves room.
 void BuildPauseControl(engine::Scene& s, engine::GameObject& hud, PlayScene::SettingsPanel& panel) {
     auto* control = s.CreateGameObject("PauseControl", &hud.transform())->AddComponent<PlayScene::PauseControl>();
     control->settingsWindow = panel.window;
     engine::Ref<PlayScene::PauseControl> ref = control;
-    auto* pause = PanelButton(s, "PauseButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(134.0f, -24.0f),
-                              vec2(64.0f, 32.0f), "Pause");
+    auto* pause = PanelButton(s, "PauseButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(35.0f, -62.0f),
+                              vec2(56.0f, 30.0f), "Pause");
     pause->onClick.AddListener([ref] {
         if (auto* c = ref.get()) c->TogglePause();
     });
     control->pauseLabel = pause->gameObject().GetComponentInChildren<engine::Text>();
-    auto* speed = PanelButton(s, "SpeedButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(194.0f, -24.0f),
-                              vec2(48.0f, 32.0f), PlayScene::PauseControl::SpeedLabel(1.0f));
+    auto* speed = PanelButton(s, "SpeedButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(89.0f, -62.0f),
+                              vec2(44.0f, 30.0f), PlayScene::PauseControl::SpeedLabel(1.0f));
     speed->onClick.AddListener([ref] {
         if (auto* c = ref.get()) c->NextSpeed();
     });
