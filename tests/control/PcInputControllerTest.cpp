@@ -10,6 +10,7 @@
 #include "control/CameraController.h"
 #include "control/InputFactory.h"
 #include "control/PcInputController.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/AppServices.h"
@@ -161,6 +162,21 @@ TEST_F(PcInputControllerTest, ClickOnTheBoardOrAnOutpostSendsTheSelectedThere) {
         EXPECT_FALSE(Authored(kBack)->agent->hasPath());
         EXPECT_EQ(Selected().size(), c.setting == 1 ? 2u : 0u);
     }
+}
+
+TEST_F(PcInputControllerTest, WhileTheMatchIsPausedClicksGiveNoOrdersThenOrAfter) {
+    Make(1);
+    Select({kLeft, kRight});
+    engine::SimulationPace::SetPaused(true);
+    Click(PixelOf(vec3(1.5f, 0.0f, -5.5f)));
+    Click(BodyPixel(Authored(kBack)));
+    EXPECT_EQ(Marks(), 0);
+    EXPECT_FALSE(Authored(kLeft)->agent->hasPath());
+    EXPECT_EQ(Selected(), (std::vector<Piece*>{Authored(kLeft), Authored(kRight)}));
+    engine::SimulationPace::SetPaused(false);
+    h.Step(5);
+    EXPECT_EQ(Marks(), 0) << "nothing was kept for later";
+    EXPECT_FALSE(Authored(kLeft)->agent->hasPath());
 }
 
 TEST_F(PcInputControllerTest, ClickOnTheBoardWithNothingSelectedGivesNoOrder) {
