@@ -53,7 +53,7 @@ void PauseControl::Update() {
 
 void PauseControl::WatchSettings() {
     const engine::GameObject* window = settingsWindow.get();
-    const bool open = window && window->activeInHierarchy();
+    const bool open = pausesWithSettings && window && window->activeInHierarchy();
     if (open == _settingsOpen) return;
     _settingsOpen = open;
     if (open) {

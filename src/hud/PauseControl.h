@@ -30,6 +30,7 @@ public:
     engine::Ref<engine::GameObject> settingsWindow;  // may be absent
     engine::Ref<engine::Text> pauseLabel;            // the pause button's words; may be absent
     engine::Ref<engine::Text> speedLabel;            // may be absent
+    bool pausesWithSettings = true;                  // false where a lesson goes on in the settings window
 
     void TogglePause();
     void Pause();

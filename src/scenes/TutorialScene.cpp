@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "hud/PauseControl.h"
 #include "match/GameManager.h"
 #include "match/Piece.h"
 #include "progress/ShopDatabase.h"
@@ -166,6 +167,8 @@ void TutorialScene::Build(engine::Scene& s, std::shared_ptr<Shop::ShopDatabase> 
     enemy.GetComponent<engine::Collider>()->SetEnabled(false);
 
     MatchHud::Build(s, *gm);
+    // One of the lesson's steps is taken in the settings window: the practice match goes on while it is open.
+    if (auto* pause = s.FindObjectOfType<PlayScene::PauseControl>()) pause->pausesWithSettings = false;
     if (engine::GameObject* minimap = s.Find("Minimap Camera")) {
         minimap->transform().SetPosition(vec3(kBoardMiddle.x, 30.0f, kBoardMiddle.z));
         minimap->GetComponent<engine::Camera>()->orthographicSize = kMinimapSize;

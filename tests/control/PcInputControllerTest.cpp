@@ -179,6 +179,20 @@ TEST_F(PcInputControllerTest, WhileTheMatchIsPausedClicksGiveNoOrdersThenOrAfter
     EXPECT_FALSE(Authored(kLeft)->agent->hasPath());
 }
 
+TEST_F(PcInputControllerTest, AtHalfSpeedAClickOnTheOffBeatStillGivesItsOrder) {
+    for (int offBeat : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "off beat " << offBeat);
+        Make(1);
+        engine::SimulationPace::Reset();
+        engine::SimulationPace::SetSpeed(0.5f);
+        h.Step(offBeat);
+        Select({kLeft, kRight});
+        Click(PixelOf(vec3(1.5f, 0.0f, -5.5f)));
+        EXPECT_EQ(Marks(), 2);
+        EXPECT_NEAR(Authored(kLeft)->agent->destination().x, 1.5f, 1e-3f);
+    }
+}
+
 TEST_F(PcInputControllerTest, ClickOnTheBoardWithNothingSelectedGivesNoOrder) {
     for (int setting : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "setting " << setting);

@@ -44,9 +44,8 @@ void FrameLoop::RunFrame(float frameSeconds) {
     ++_simulated;
 }
 
-void FrameLoop::RunHeldFrame(float frameSeconds) {
+void FrameLoop::RunHeldFrame() {
     // The game's clocks stand still; only the frame count moves, which the UI keys its per-frame work on.
-    (void)frameSeconds;
     Time::_deltaTime = 0.0f;
     ++Time::_frameCount;
     PhaseTimes t;
@@ -74,8 +73,23 @@ int FrameLoop::Present(float frameSeconds, const std::function<bool()>& stop) {
         if (stop && stop()) break;
     }
     _owedAfterThis = 0;
-    if (ran == 0) RunHeldFrame(frameSeconds);
-    return ran;
+    if (ran > 0) return ran;
+    if (SimulationPace::paused())
+        RunHeldFrame();
+    else
+        Redraw();
+    return 0;
+}
+
+void FrameLoop::Redraw() {
+    PhaseTimes t;
+    t.frames = 1;
+    Timed(t.render, [&] { RenderCameras(); });
+    Timed(t.ui, [&] {
+        if (overlayHook) overlayHook();
+    });
+    _lastFrame = t;
+    _total += t;
 }
 
 void FrameLoop::Hold(bool held) {

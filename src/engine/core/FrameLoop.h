@@ -21,10 +21,12 @@ namespace engine {
 // Each running scene goes through a phase before the next scene does.
 //
 // RunFrame is one simulated frame. A presented frame (Present) runs as many of them as SimulationPace
-// owes, each of the whole frame time, and only the last one draws; when it owes none (paused, or the
-// off beat of x0.5) it runs one held frame instead: input, the scene systems' BeforeUpdate (the UI's
-// pointer handling) and, of the components, only those on objects that keep running (the UI), with the
-// game's clocks standing still; then the drawing and the end of the frame as ever.
+// owes, each of the whole frame time, and only the last one draws. Paused, it runs one held frame
+// instead: input, the scene systems' BeforeUpdate (the UI's pointer handling) and, of the components,
+// only those on objects that keep running (the UI), with the game's clocks standing still; then the
+// drawing and the end of the frame as ever. On the off beat of a slow speed (x0.5) it only draws the
+// last frame again: nothing reads the input, which waits for the next simulated frame, so no click is
+// lost to the simulation.
 class FrameLoop {
 public:
     std::function<void()> inputHook;
@@ -32,7 +34,7 @@ public:
     std::function<void()> overlayHook;
 
     void RunFrame(float frameSeconds);
-    void RunHeldFrame(float frameSeconds);
+    void RunHeldFrame();
     // One presented frame; `stop`, asked after each simulated frame, ends them early. Returns how many
     // simulated frames ran.
     int Present(float frameSeconds, const std::function<bool()>& stop = {});
@@ -57,6 +59,7 @@ private:
     void DrawUi();
     void EndFrame();
     void Hold(bool held);
+    void Redraw();
     // Whether this frame's picture is the one presented: not when another simulated frame follows.
     bool drawing() const;
 
