@@ -47,7 +47,7 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     // The first view shows every base clear of the HUD's corners.
     rig->startMarks = map.bases;
     rig->startMarkRadius = BoardModel::kBaseRadius;
-    for (const char* corner : {"Minimap", "SettingsButton"})
+    for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton"})
         if (engine::GameObject* widget = scene.Find(corner)) rig->hudCorners.push_back(widget);
     // The minimap takes clicks and drags to move the camera, and shows the view's outline.
     engine::GameObject* minimap = scene.Find("Minimap");

@@ -84,7 +84,7 @@ TEST_P(MatchFramingWindowTest, TheBoardFillsTheViewAtTheStartAndAfterPanningAsFa
 
         // No base under a corner widget of the HUD, and the player's own in the view.
         const float spawn = scenes::BoardModel::kBaseRadius * screen.y / (2.0f * camera.orthographicSize);
-        for (const char* corner : {"Minimap", "SettingsButton"}) {
+        for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton"}) {
             engine::GameObject* widget = scene.Find(corner);
             ASSERT_NE(widget, nullptr) << corner;
             const engine::Rect r = engine::RectTransform::Of(*widget)->GetScreenRect();
