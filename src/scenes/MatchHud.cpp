@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "hud/AudioDatabase.h"
 #include "hud/GameOverCanvas.h"
 #include "hud/MainCanvasController.h"
@@ -39,6 +40,7 @@ using engine::RectTransform;
 using engine::vec2;
 using engine::vec3;
 using engine::vec4;
+using widgets::CheckBox;
 using widgets::Label;
 using widgets::MenuButton;
 using widgets::PanelButton;
@@ -207,6 +209,14 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
     if (const auto seed = Global::StaticInformation::matchSeed; seed && panel.window)
         Label(s, "Seed", &panel.window->transform(), vec2(0.5f), vec2(160.0f, 150.0f), vec2(120.0f, 24.0f),
               "Seed " + std::to_string(*seed), 15.0f);
+    // Whether leaving the window pauses the match, across from the seed.
+    if (auto* window = panel.window.get()) {
+        Label(s, "AwayLabel", &window->transform(), vec2(0.5f), vec2(-155.0f, 128.0f), vec2(120.0f, 24.0f),
+              "Pause when away", 15.0f);
+        auto* away = CheckBox(s, "AwayToggle", &window->transform(), vec2(-80.0f, 128.0f));
+        away->SetIsOnWithoutNotify(Global::StaticInformation::PauseWhenAway());
+        away->onValueChanged.AddListener([](bool on) { Global::StaticInformation::SetPauseWhenAway(on); });
+    }
 
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
     PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f),

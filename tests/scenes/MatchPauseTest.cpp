@@ -16,6 +16,7 @@
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Piece.h"
+#include "progress/PlayerPrefsManager.h"
 #include "progress/PrefsFixture.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
@@ -151,8 +152,15 @@ TEST_F(MatchPauseTest, LeavingTheWindowPausesAndComingBackDoesNotResume) {
         EXPECT_TRUE(SimulationPace::paused());
     }
 
-    // The player may have it play on.
-    Global::StaticInformation::SetPauseWhenAway(false);
+    // The player may have it play on: the settings' switch, stored.
+    h().ClickOn(Widget("SettingsButton"));
+    h().ClickOn(*h().Find("AwayToggle"));
+    h().Key(SDLK_ESCAPE);
+    h().Flush();
+    EXPECT_FALSE(Global::StaticInformation::PauseWhenAway());
+    EXPECT_EQ(OnDisk().GetInt(Global::PlayerPrefsManager::PauseWhenAway, -1), -1) << "written with the next save";
+    Global::PlayerPrefsManager::Save();
+    EXPECT_EQ(OnDisk().GetInt(Global::PlayerPrefsManager::PauseWhenAway, -1), 0);
     Control().Resume();
     SendWindowEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
     h().Step(2);
