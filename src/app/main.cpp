@@ -212,7 +212,9 @@ int RunWindowed(const Options& o) {
     Global::StaticInformation::matchSpeed = o.speed;
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     if (o.screenshot) {
-        // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
+        // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run, even
+        // when the window loses the focus meanwhile.
+        Global::StaticInformation::fixedFramesRun = true;
         const int frames = std::max(1, static_cast<int>(std::lround(o.screenshotAt / engine::App::kHeadlessFrame)));
         int frame = 0;
         bool written = false;
