@@ -197,6 +197,8 @@ int RunWindowed(const Options& o) {
     options.headless = false;
     options.width = o.width;
     options.height = o.height;
+    // A screenshot's fixed frames look the same every run, even when the window loses the focus meanwhile.
+    options.noteAway = !o.screenshot;
     engine::App app(options);
     if (o.touch) Controller::InputFactory::UseTouchOnDesktop();
     // A given seed replays every match of the run; without one each match draws its own.
@@ -212,9 +214,7 @@ int RunWindowed(const Options& o) {
     Global::StaticInformation::matchSpeed = o.speed;
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     if (o.screenshot) {
-        // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run, even
-        // when the window loses the focus meanwhile.
-        Global::StaticInformation::fixedFramesRun = true;
+        // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
         const int frames = std::max(1, static_cast<int>(std::lround(o.screenshotAt / engine::App::kHeadlessFrame)));
         int frame = 0;
         bool written = false;

@@ -42,7 +42,7 @@ void PauseControl::OnDestroy() { SimulationPace::Reset(); }
 void PauseControl::Update() {
     if (const int away = engine::AppServices::timesAway(); away != _timesAway) {
         _timesAway = away;
-        if (Global::StaticInformation::PauseWhenAway() && !Global::StaticInformation::fixedFramesRun) Pause();
+        if (Global::StaticInformation::PauseWhenAway()) Pause();
     }
     if (Input::GetKeyDown(SDLK_p)) TogglePause();
     if (Input::GetKeyDown(SDLK_EQUALS) || Input::GetKeyDown(SDLK_PLUS) || Input::GetKeyDown(SDLK_KP_PLUS)) Faster();

@@ -106,7 +106,6 @@ void StaticInformation::Reset() {
     matchSeed.reset();
     freshSeedPerMatch = false;
     matchSpeed = 1.0f;
-    fixedFramesRun = false;
     _loaded = false;
     _deselectButton = 1;
     _isTutorialFinished = false;

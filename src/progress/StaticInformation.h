@@ -34,9 +34,6 @@ public:
     static inline bool freshSeedPerMatch = false;
     // The game speed every match of the run starts at (--speed); the speed the player picks lasts one match.
     static inline float matchSpeed = 1.0f;
-    // A run of fixed frames that must look the same every time (a screenshot): leaving the window pauses
-    // nothing, whatever the stored setting says.
-    static inline bool fixedFramesRun = false;
 
     // 1: the on-screen deselect button is offered in matches; 0: not.
     static int32_t DeselectButton();

@@ -152,14 +152,6 @@ TEST_F(MatchPauseTest, LeavingTheWindowPausesAndComingBackDoesNotResume) {
         EXPECT_TRUE(SimulationPace::paused());
     }
 
-    // A run of fixed frames (a screenshot) plays on.
-    Control().Resume();
-    Global::StaticInformation::fixedFramesRun = true;
-    SendWindowEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
-    h().Step(2);
-    EXPECT_FALSE(SimulationPace::paused());
-    Global::StaticInformation::fixedFramesRun = false;
-
     // The player may have it play on: the settings' switch, stored.
     h().ClickOn(Widget("SettingsButton"));
     h().ClickOn(*h().Find("AwayToggle"));

@@ -21,6 +21,8 @@ std::unique_ptr<engine::App> OpenWindow(int width, int height, std::string& why)
     options.headless = false;
     options.width = width;
     options.height = height;
+    // Tests run side by side on one display, taking the focus from each other.
+    options.noteAway = false;
     try {
         auto app = std::make_unique<engine::App>(options);
         app->loop().Reset();

@@ -106,10 +106,10 @@ void App::HandleEvent(const void* sdlEvent) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            AppServices::NoteAway();
+            if (_options.noteAway) AppServices::NoteAway();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppServices::NoteAway();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _options.noteAway) AppServices::NoteAway();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _window) {
                 SDL_GL_GetDrawableSize(_window, &_width, &_height);
                 Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));

@@ -17,6 +17,9 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Quillmoor";
+    // Whether losing the focus or going to the background is noted (AppServices::NoteAway). Off where the
+    // window's focus means nothing: a run of fixed frames (a screenshot), test windows side by side.
+    bool noteAway = true;
 };
 
 // The program's shell: the window (or none), the GL context, the frame loop and the services.
