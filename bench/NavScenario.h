@@ -1,6 +1,6 @@
 #pragma once
 // A crowd walking back and forth across a flat hexagon board: the bare navigation load of that many
-// pieces, for the navigation benchmark and for the match benchmark to compare its fixed step against.
+// agents, for the navigation benchmark.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -40,9 +40,7 @@ public:
         engine::vec3 to;
     };
 
-    // `like`, when given, is the agent every walker copies (speed, turning, acceleration, stopping
-    // distance, size), so that the crowd walks as the pieces of a match do.
-    explicit NavScenario(int agents, float circumradius = 8.0f, const engine::NavAgent* like = nullptr)
+    explicit NavScenario(int agents, float circumradius = 8.0f)
         : _scene(std::make_unique<engine::Scene>("NavBench")) {
         const HexagonBoard board = Hexagon(circumradius);
         _world = &_scene->System<engine::NavWorld>();
@@ -65,14 +63,6 @@ public:
                 auto* agent = go->AddComponent<engine::NavAgent>();
                 agent->speed = 2.0f;
                 agent->stoppingDistance = 0.3f;
-                if (like) {
-                    agent->speed = like->speed;
-                    agent->angularSpeed = like->angularSpeed;
-                    agent->acceleration = like->acceleration;
-                    agent->stoppingDistance = like->stoppingDistance;
-                    agent->radius = like->radius;
-                    agent->height = like->height;
-                }
                 _walkers.push_back({agent, from, engine::vec3(-from.x, 0.0f, -from.z)});
             }
             ring -= spacing;

@@ -1,6 +1,11 @@
 // The game's own cost next to the navigation it stands on: one fixed step of a full Map0 match (every
-// colour played by its bots, every piece walking and fighting) against a bare crowd of as many agents set up as the
-// pieces are, measured side by side in one run; and how fast whole headless matches play.
+// colour played by its bots, every piece walking and fighting) against a bare crowd walking the same agents,
+// measured side by side in one run; and how fast whole headless matches play.
+//
+// The bare crowd is a mirror of the match's: every few steps it takes on the match's agents as they stand
+// (positions, velocities, paths, targets, settings, as many crowd slots, on the mesh of the same board), then
+// both walk that many steps, the match with its game on top. So both sides carry the same density and the
+// same neighbours, which the output shows beside the piece counts.
 //
 //   match_bench              every figure, each on a line `figure <name> <value> goal <op> <goal> met|MISSED`
 //   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures
@@ -15,9 +20,10 @@
 #include <vector>
 
 #include "Figures.h"
-#include "NavScenario.h"
+#include "MirroredCrowd.h"
 #include "app/Autoplay.h"
 #include "app/HeadlessMatch.h"
+#include "engine/core/Error.h"
 #include "engine/core/PhaseTimes.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -26,9 +32,11 @@
 #include "engine/platform/ResetEngine.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "mapgen/MapCatalog.h"
 #include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
+#include "scenes/BoardModel.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -81,14 +89,7 @@ public:
         for (auto* group : _gm->allianceGroups)
             while (static_cast<int>(group->GetAllPieces().size()) < _perGroup) group->SpawnPiece(-1.0f);
     }
-    // A piece's agent, as the game sets it up.
-    const engine::NavAgent* pieceAgent() const {
-        for (auto* group : _gm->allianceGroups)
-            for (auto* piece : group->GetAllPieces())
-                if (const engine::NavAgent* agent = piece->agent.get()) return agent;
-        return nullptr;
-    }
-    double navSeconds() const { return _gm->scene().System<engine::NavWorld>().stepSeconds(); }
+    const engine::NavWorld& world() const { return _gm->scene().System<engine::NavWorld>(); }
     const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
     int pieces() const {
         int n = 0;
@@ -111,39 +112,63 @@ struct StepFigures {
     double ownRatio = 0.0;       // the same, to the match's own crowd update
     double matchPieces = 0.0;    // mean over the measured steps, as each step starts
     double crowdAgents = 0.0;
+    double matchNeighbours = 0.0;  // per agent, as each crowd update found them; mean over the measured steps
+    double crowdNeighbours = 0.0;
     engine::PhaseTimes phases;  // summed over the measured steps
     double gameSeconds = 0.0;   // per step, everything but the match's own crowd update; median over rounds
     int steps = 0;
 };
 
-// Rounds of match steps and crowd steps in turn, so that both sides see the same machine.
+// The walkable triangles the Map0 board gives its navigation, built as the match builds them.
+bench::MirroredCrowd Map0Crowd() {
+    for (const PlayScene::MapInfo& map : scenes::Maps()) {
+        if (map.scene != "Map0") continue;
+        const auto cut = art::CutBoard(scenes::BoardModel::Outline(map), map.bases, scenes::BoardModel::kBaseClearance);
+        const std::vector<int> indices(cut.whole->indices.begin(), cut.whole->indices.end());
+        return bench::MirroredCrowd(cut.whole->positions, indices);
+    }
+    throw engine::Error("match_bench: no Map0 in the map catalogue");
+}
+
+// Rounds of match steps and crowd steps in turn, so that both sides see the same machine; within a round,
+// blocks of steps from one mirrored state.
 StepFigures MeasureSteps(int size, int rounds) {
+    constexpr int kBlock = 10;
     FullMatch match(size);
-    // The same agents: as many, set up as the pieces, on a board of the same size.
-    bench::NavScenario crowd(size, 8.0f, match.pieceAgent());
-    for (int i = 0; i < 200; ++i) crowd.Step();
-    const int steps = std::max(30, 40000 / size);
+    bench::MirroredCrowd crowd = Map0Crowd();
+    const engine::NavMesh& ours = *match.world().navMesh();
+    const engine::NavMesh& theirs = *crowd.world().navMesh();
+    if (ours.polygonCount() != theirs.polygonCount() || ours.boundsMin() != theirs.boundsMin() ||
+        ours.boundsMax() != theirs.boundsMax())
+        throw engine::Error("match_bench: the mirrored crowd's mesh is not the match's");
+    const int steps = std::max(30, 40000 / size) / kBlock * kBlock;
     std::vector<double> matchRounds, crowdRounds, navRounds, gameRounds, ratios, ownRatios;
-    double piecesSum = 0.0;
+    double piecesSum = 0.0, agentsSum = 0.0, matchNeis = 0.0, crowdNeis = 0.0;
     StepFigures f;
     for (int r = 0; r < rounds; ++r) {
         double m = 0.0, n = 0.0;
         const engine::PhaseTimes before = match.times();
-        for (int i = 0; i < steps; ++i) {
-            piecesSum += match.pieces();
-            const auto t0 = Clock::now();
-            match.Frame();
-            m += Since(t0);
-            match.Refill();
+        for (int done = 0; done < steps; done += kBlock) {
+            crowd.Mirror(match.world());
+            for (int i = 0; i < kBlock; ++i) {
+                piecesSum += match.pieces();
+                const auto t0 = Clock::now();
+                match.Frame();
+                m += Since(t0);
+                matchNeis += bench::MeanNeighbours(match.world());
+                match.Refill();
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                agentsSum += static_cast<double>(crowd.world().agents().size());
+                const auto t0 = Clock::now();
+                crowd.Step();
+                n += Since(t0);
+                crowdNeis += bench::MeanNeighbours(crowd.world());
+            }
         }
         engine::PhaseTimes spent = match.times();
         spent -= before;
         f.phases += spent;
-        for (int i = 0; i < steps; ++i) {
-            const auto t0 = Clock::now();
-            crowd.Step();
-            n += Since(t0);
-        }
         matchRounds.push_back(m / steps);
         crowdRounds.push_back(n / steps);
         navRounds.push_back(spent.navigation / steps);
@@ -160,7 +185,9 @@ StepFigures MeasureSteps(int size, int rounds) {
     f.ratio = bench::Median(ratios);
     f.ownRatio = bench::Median(ownRatios);
     f.matchPieces = piecesSum / f.steps;
-    f.crowdAgents = static_cast<double>(crowd.walkers().size());
+    f.crowdAgents = agentsSum / f.steps;
+    f.matchNeighbours = matchNeis / f.steps;
+    f.crowdNeighbours = crowdNeis / f.steps;
     return f;
 }
 
@@ -227,12 +254,15 @@ int main(int argc, char** argv) {
         const StepFigures f = MeasureSteps(size, 7);
         all.push_back(f);
         std::printf(
-            "match step at %d: %.1f us for %.1f pieces on average, its own crowd update %.1f us; "
-            "bare crowd %.1f us for %.0f agents\n",
-            size, 1e6 * f.matchSeconds, f.matchPieces, 1e6 * f.ownNavSeconds, 1e6 * f.crowdSeconds, f.crowdAgents);
+            "match step at %d: %.1f us for %.1f pieces (%.2f neighbours each), its own crowd update %.1f us; "
+            "mirrored crowd %.1f us for %.1f agents (%.2f neighbours each)\n",
+            size, 1e6 * f.matchSeconds, f.matchPieces, f.matchNeighbours, 1e6 * f.ownNavSeconds, 1e6 * f.crowdSeconds,
+            f.crowdAgents, f.crowdNeighbours);
         PrintPhases(f);
         bench::Figure("match_step_vs_crowd_" + std::to_string(size), f.ratio, "<=", 1.25);
-        bench::Figure("match_step_vs_own_crowd_" + std::to_string(size), f.ownRatio, "<=", 1.25);
+        // The match's own crowd update walks the same agents as the mirror: the two should agree, and a
+        // gap between them is the measurement's, not the game's.
+        std::printf("  match step against its own crowd update: %.3f\n", f.ownRatio);
     }
     // The game's part of the step (all but its own crowd update) against the crowd size: 1 is linear.
     if (all.size() >= 2) {
