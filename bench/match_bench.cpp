@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "engine/platform/ResetEngine.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/Outpost.h"
 #include "mapgen/MapCatalog.h"
 #include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
@@ -60,7 +62,9 @@ void Prepare() {
 }
 
 // A headless Map0 match held at `pieces`, every colour on autoplay; frames of one fixed step each. The
-// fallen are replaced between measured steps, so that the crowd stays the size it is compared at.
+// fallen are replaced between measured steps, so that the crowd stays the size it is compared at: each
+// replacement on a free spot near the group's base or one of its outposts in turn, searched further out
+// while those are crowded (a base alone holds far fewer than the sizes measured).
 class FullMatch {
 public:
     explicit FullMatch(int pieces) {
@@ -87,7 +91,8 @@ public:
     void Frame() { _app->Frame(engine::Time::fixedDeltaTime); }
     void Refill() {
         for (auto* group : _gm->allianceGroups)
-            while (static_cast<int>(group->GetAllPieces().size()) < _perGroup) group->SpawnPiece(-1.0f);
+            while (static_cast<int>(group->GetAllPieces().size()) < _perGroup)
+                group->SpawnPieceAt(FreeSpot(*group), -1.0f);
     }
     const engine::NavWorld& world() const { return _gm->scene().System<engine::NavWorld>(); }
     const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
@@ -98,9 +103,35 @@ public:
     }
 
 private:
+    engine::vec3 FreeSpot(const PlayScene::AllianceGroup& group) {
+        std::vector<engine::vec3> centres{group.GetBase()->transform().position()};
+        for (const PlayScene::Outpost* outpost : _gm->allOutposts)
+            if (outpost->outpostAlliance == group.alliance) centres.push_back(outpost->GetPosition());
+        const engine::vec3 centre = centres[_nextCentre++ % centres.size()];
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (int tries = 0; tries < 4000; ++tries) {
+            const float reach = kBaseReach + kReachStep * static_cast<float>(tries / kTriesPerReach);
+            const float a = 2.0f * engine::math::kPi * unit(_spots);
+            const float d = reach * std::sqrt(unit(_spots));
+            const engine::vec3 spot = centre + engine::vec3(d * std::cos(a), 0.0f, d * std::sin(a));
+            const auto onMesh = world().SamplePosition(spot, 0.05f);
+            if (!onMesh || std::hypot(onMesh->x - spot.x, onMesh->z - spot.z) > 1e-3f) continue;
+            if (!group.ClearOfOutposts(spot)) continue;
+            bool clear = true;
+            for (const auto* other : _gm->allianceGroups) clear = clear && other->ClearOfPieces(spot);
+            if (clear) return spot;
+        }
+        throw engine::Error("match_bench: no room left on the board for another piece");
+    }
+
+    static constexpr float kBaseReach = 0.75f;  // the base's own radius
+    static constexpr float kReachStep = 0.25f;
+    static constexpr int kTriesPerReach = 40;
     std::unique_ptr<engine::App> _app;
     PlayScene::GameManager* _gm = nullptr;
     int _perGroup = 0;
+    size_t _nextCentre = 0;
+    std::minstd_rand _spots{7};
 };
 
 struct StepFigures {

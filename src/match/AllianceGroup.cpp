@@ -102,6 +102,22 @@ double AllianceGroup::Erf(double x) {
     return 1.0 / (std::exp(111.0 * std::atan(static_cast<double>(0.126f) * x) - static_cast<double>(15.6f) * x) + 1.0);
 }
 
+bool AllianceGroup::ClearOfPieces(const engine::vec3& spot) const {
+    for (const Piece* piece : _allPieces)
+        if (glm::distance(piece->GetPosition(), spot) < kPieceClearance) return false;
+    return true;
+}
+
+bool AllianceGroup::ClearOfOutposts(const engine::vec3& spot) const {
+    const GameManager* gm = gM.get();
+    if (!gm) return true;
+    for (const Outpost* outpost : gm->allOutposts) {
+        const engine::MeshCollider* collider = outpost ? outpost->GetMeshCollider() : nullptr;
+        if (collider && glm::distance(collider->ClosestPoint(spot), spot) < kOutpostClearance) return false;
+    }
+    return true;
+}
+
 void AllianceGroup::SpawnPiece(float evalCooldown) {
     GameManager* gm = gM.get();
     if (!gm) throw engine::Error(gameObject().name + ": AllianceGroup has no GameManager");
@@ -114,22 +130,7 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
     for (int i = 1;; ++i) {
         // The three tests have no side effects; the ray goes before the outposts' closest points because
         // it is the cheaper of the two.
-        bool free = true;
-        for (const Piece* piece : _allPieces)
-            if (glm::distance(piece->GetPosition(), candidate) < kPieceClearance) {
-                free = false;
-                break;
-            }
-        free = free && IsOverBase(candidate);
-        if (free)
-            for (const Outpost* outpost : gm->allOutposts) {
-                const engine::MeshCollider* collider = outpost ? outpost->GetMeshCollider() : nullptr;
-                if (collider && glm::distance(collider->ClosestPoint(candidate), candidate) < kOutpostClearance) {
-                    free = false;
-                    break;
-                }
-            }
-        if (free) break;
+        if (ClearOfPieces(candidate) && IsOverBase(candidate) && ClearOfOutposts(candidate)) break;
         if (i >= kMaxSpotCandidates) {
             engine::Log::Info("debug");
             break;
@@ -138,12 +139,19 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
         const float r2 = engine::Random::value();
         candidate = centre + engine::vec3(r1 - 0.5f, 0.0f, r2 - 0.5f);
     }
+    SpawnPieceAt(candidate, evalCooldown);
+}
+
+Piece* AllianceGroup::SpawnPieceAt(const engine::vec3& spot, float evalCooldown) {
+    GameManager* gm = gM.get();
+    if (!gm) throw engine::Error(gameObject().name + ": AllianceGroup has no GameManager");
+    if (!pieceTemplate) throw engine::Error(ToString() + " has no piece template");
 
     // Facing the middle of the board.
-    const engine::vec3 look = -candidate;
+    const engine::vec3 look = -spot;
     const engine::quat rotation =
         glm::length(look) > 0.0f ? engine::math::LookRotation(look) : engine::quat(1, 0, 0, 0);
-    engine::GameObject* object = engine::Instantiate(pieceTemplate, candidate, rotation, &transform());
+    engine::GameObject* object = engine::Instantiate(pieceTemplate, spot, rotation, &transform());
     Piece* piece = object ? object->GetComponent<Piece>() : nullptr;
     if (!piece) throw engine::Error(ToString() + ": the piece template carries no Piece");
     piece->SetAlliance(alliance);
@@ -155,6 +163,7 @@ void AllianceGroup::SpawnPiece(float evalCooldown) {
 
     // Test scenes may make no bots.
     if (BotControlled && botFactory) botFactory->AddBot(*object, evalCooldown);
+    return piece;
 }
 
 void AllianceGroup::RemoveDeadPieces() {

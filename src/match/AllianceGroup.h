@@ -45,7 +45,13 @@ public:
     void SetPieceTemplate(const engine::Prefab& value) { pieceTemplate = value; }
 
     // evalCooldown > -1 asks the bot factory for a medium bot with that cooldown; -1 lets the difficulty choose.
+    // The piece stands on a free spot of the base (or, with none found, on the last spot tried).
     void SpawnPiece(float evalCooldown);
+    // A piece on the given spot, whatever stands there; evalCooldown as for SpawnPiece.
+    Piece* SpawnPieceAt(const engine::vec3& spot, float evalCooldown);
+    // Whether a piece on the spot keeps its distance from this group's pieces, and from every outpost.
+    bool ClearOfPieces(const engine::vec3& spot) const;
+    bool ClearOfOutposts(const engine::vec3& spot) const;
     // The once-a-second spawn decision.
     virtual void RandomVariateSpawn();
     // Close to the standard normal distribution function at x.
