@@ -8,7 +8,8 @@
 // same neighbours, which the output shows beside the piece counts.
 //
 //   match_bench              every figure, each on a line `figure <name> <value> goal <op> <goal> met|MISSED`
-//   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures
+//   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures;
+//                            valgrind --tool=callgrind --instr-atstart=no counts just those steps
 //   match_bench --sizes 250,1000
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 #include "Figures.h"
 #include "MirroredCrowd.h"
@@ -271,10 +274,15 @@ int main(int argc, char** argv) {
         for (int size : sizes) {
             FullMatch match(size);
             const auto t0 = Clock::now();
+            // Under callgrind (--instr-atstart=no), only these steps are counted, their refills not.
+            CALLGRIND_START_INSTRUMENTATION;
             for (int i = 0; i < profileSteps; ++i) {
                 match.Frame();
+                CALLGRIND_TOGGLE_COLLECT;
                 match.Refill();
+                CALLGRIND_TOGGLE_COLLECT;
             }
+            CALLGRIND_STOP_INSTRUMENTATION;
             std::printf("%d pieces: %d steps in %.3f s\n", size, profileSteps, Since(t0));
         }
         return 0;
