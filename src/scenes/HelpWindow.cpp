@@ -92,6 +92,8 @@ std::vector<HelpWindow::Row> HelpWindow::Rows(const Mode& mode) {
 
 PlayScene::HelpPanel& HelpWindow::Build(engine::Scene& s, bool touch, PlayScene::SettingsPanel* settings) {
     auto* canvas = s.CreateGameObject("HelpCanvas");
+    // The controls are worth reading most while the match is paused.
+    canvas->keepsRunning = true;
     canvas->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
     canvas->AddComponent<engine::CanvasScaler>();
     engine::RectTransform::Of(*canvas);

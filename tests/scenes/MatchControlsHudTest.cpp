@@ -19,6 +19,7 @@
 #include "control/GroupStrip.h"
 #include "control/InputFactory.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SimulationPace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
@@ -232,6 +233,17 @@ TEST_F(MatchControlsHudTest, TheHelpOpensWithF1QuestionMarkAndTheSettingsAndList
         Key(SDLK_ESCAPE);
         EXPECT_FALSE(settings->activeSelf());
     }
+}
+
+TEST_F(MatchControlsHudTest, TheHelpOpensAndClosesWhileTheMatchIsPaused) {
+    Match(false, vec2(800.0f, 450.0f));
+    Key(SDLK_p);
+    ASSERT_TRUE(engine::SimulationPace::paused());
+    Key(SDLK_F1);
+    EXPECT_TRUE(HelpWindow().activeSelf()) << "F1";
+    Press(InHelp("Close"), false);
+    EXPECT_FALSE(HelpWindow().activeSelf()) << "its close button";
+    EXPECT_TRUE(engine::SimulationPace::paused()) << "still paused";
 }
 
 TEST_F(MatchControlsHudTest, TheWasdSwitchInTheHelpMakesTheLettersPanAndRelabelsTheKeys) {
