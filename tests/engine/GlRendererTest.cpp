@@ -450,7 +450,7 @@ TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) 
         int level, samples, shadowMapSize;
         bool graded;
     };
-    for (const Case& c : {Case{0, 0, 1024, false}, Case{1, 2, 1024, true}, Case{2, 4, 2048, true}}) {
+    for (const Case& c : {Case{0, 0, 0, false}, Case{1, 2, 1024, true}, Case{2, 4, 2048, true}}) {
         AppServices::SetQualityLevel(c.level);
         Frame();
         const RenderStats& stats = renderer().stats();

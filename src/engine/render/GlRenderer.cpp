@@ -81,12 +81,14 @@ void SetViewport(const Rect& r) {
 
 GlRenderer::GlRenderer() {
     _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
-    // The programs every lit scene draws with, made together now rather than one by one mid-frame;
-    // the rarer ones (hard or no shadows, textures) on first use.
+    // The programs every lit scene draws with at the level set now, made together rather than one by
+    // one mid-frame; the rarer ones (another level, hard shadows, textures) on first use.
+    const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 4 : 0;
     for (ShaderKind kind :
          {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
-        Surface(kind, 4, false);
-    for (bool dissolve : {false, true}) Depth(dissolve);
+        Surface(kind, taps, false);
+    if (taps > 0)
+        for (bool dissolve : {false, true}) Depth(dissolve);
     _post = std::make_unique<PostProcessPass>(_dialect);
     _trailMesh = std::make_unique<GpuMesh>();
     glGenBuffers(1, &_instanceBuffer);
@@ -143,7 +145,7 @@ void GlRenderer::Render(int width, int height) {
 
     // 2. Shadows.
     const RenderQuality quality = RenderQuality::ForLevel(AppServices::qualityLevel());
-    ShadowPass(view, settings.shadowMapSize > 0 ? settings.shadowMapSize : quality.shadowMapSize);
+    ShadowPass(view, settings.shadowMapSize >= 0 ? settings.shadowMapSize : quality.shadowMapSize);
 
     // 3. Cameras, the screen's onto the canvas.
     const PostProcessProfile look = PostProcessVolume::BlendActive();
@@ -245,7 +247,8 @@ void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
 
 void GlRenderer::ShadowPass(const Camera* view, int size) {
     _shadowTaps = 0;
-    if (!_light || _light->shadows == Light::Shadows::None || _light->shadowStrength <= 0.0f || !view) return;
+    if (size <= 0 || !_light || _light->shadows == Light::Shadows::None || _light->shadowStrength <= 0.0f || !view)
+        return;
 
     // Casters the view's culling mask lets through; everything lit bounds the map.
     Bounds scene;
