@@ -286,6 +286,26 @@ TEST_F(GlRendererTest, CullingMaskHidesALayer) {
     EXPECT_TRUE(IsBackground(Centre()));
 }
 
+TEST_F(GlRendererTest, MinimumPixelSizeLeavesOutSpecksButNotWhatIsBigger) {
+    Camera* camera = nullptr;
+    Build([&](Scene& s) {
+        AddSun(s, vec3(70, 20, 0));
+        camera = AddTopCamera(s, target);
+        AddBox(s, "Speck", vec3(-0.5f, 0, 0), vec3(0.08f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+        AddBox(s, "Block", vec3(0.5f, 0, 0), vec3(0.4f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+    });
+    const int speck = kSize / 4, block = 3 * kSize / 4;
+    Shoot();
+    EXPECT_TRUE(Reddish(At(speck, kSize / 2)));
+    // A world unit is 48 pixels here: the speck's bounds span about 7 of them across, the block's 33.
+    const float perUnit = camera->PixelsPerUnit(10.0f);
+    EXPECT_NEAR(perUnit, kSize / 2.0f, 0.01f);
+    camera->minimumPixelSize = 0.2f * perUnit;
+    Shoot();
+    EXPECT_TRUE(IsBackground(At(speck, kSize / 2)));
+    EXPECT_TRUE(Reddish(At(block, kSize / 2)));
+}
+
 TEST_F(GlRendererTest, ClearFlagsOfALaterCamera) {
     struct Case {
         Camera::ClearFlags flags;

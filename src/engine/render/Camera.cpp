@@ -54,6 +54,12 @@ Rect Camera::pixelRect() const {
     return Rect::MinMax(x0 * size.x, y0 * size.y, x1 * size.x, y1 * size.y);
 }
 
+float Camera::PixelsPerUnit(float distance) const {
+    const float span = orthographic ? 2.0f * orthographicSize
+                                    : 2.0f * std::max(distance, nearClipPlane) * std::tan(glm::radians(fieldOfView) * 0.5f);
+    return span > 0.0f ? pixelHeight() / span : 0.0f;
+}
+
 float Camera::aspect() const {
     const Rect r = pixelRect();
     return r.height > 0.0f ? r.width / r.height : 1.0f;

@@ -31,6 +31,9 @@ public:
     vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float depth = 0.0f;    // cameras draw in ascending depth
     int cullingMask = -1;  // one bit per layer
+    // Renderers whose bounds span fewer pixels than this are not drawn: a small picture of a big scene
+    // need not pay for what would show as a speck. 0 draws everything.
+    float minimumPixelSize = 0.0f;
 
     // The enabled camera tagged (or else named) "MainCamera": active scene first, then the objects that
     // outlive loads. Null when there is none.
@@ -45,6 +48,8 @@ public:
     float pixelHeight() const { return pixelRect().height; }
     float aspect() const;
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+    // Pixels a world unit spans at `distance` in front of the camera (any distance when orthographic).
+    float PixelsPerUnit(float distance) const;
 
     // World to camera: camera space has x right, y up, z along the view.
     mat4 viewMatrix() const;

@@ -398,6 +398,11 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     const vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     for (const Item& item : _items) {
         if (!camera.Sees(item.layer) || !frustum.Overlaps(item.bounds)) continue;
+        if (camera.minimumPixelSize > 0.0f &&
+            2.0f * glm::length(item.bounds.extents) *
+                    camera.PixelsPerUnit(glm::dot(item.bounds.center - eye, forward)) <
+                camera.minimumPixelSize)
+            continue;
         if (item.kind == ShaderKind::Transparent) {
             transparent.emplace_back(glm::dot(item.bounds.center - eye, forward), &item);
             continue;
