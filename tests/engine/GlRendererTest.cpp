@@ -450,8 +450,8 @@ TEST_F(GlRendererTest, TrailRibbonFollowsAMovingObjectAndFades) {
 
 TEST_F(GlRendererTest, PostProcessingGradesTheMainCameraOnScreen) {
     BuildGreyedRedBoxOnScreen();
+    app->afterRender = [&] { pixels = renderer().ReadScreen(); };
     Frame();
-    pixels = renderer().ReadScreen();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4));
     const Rgb grey = Centre();
     EXPECT_GT(grey.r, 30);

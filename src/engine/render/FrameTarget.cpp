@@ -29,6 +29,7 @@ void FrameTarget::Ensure(int width, int height, int samples, bool picture, bool 
     height = std::max(height, 1);
     // Without a reader the resolve may go straight to the window; GLES wants equal formats for that.
     picture = picture || (samples > 0 && !resolveToWindow);
+    _passOnWindow = false;
     if (_made && width == _width && height == _height && samples == _samples && picture == _picture) return;
     Free();
     _made = true;
@@ -83,8 +84,14 @@ void FrameTarget::Resolve() const {
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+void FrameTarget::BindWindowForPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    _passOnWindow = true;
+}
+
 void FrameTarget::Present() const {
-    if (_canvas) {
+    if (_canvas && !_passOnWindow) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved ? _resolved : _canvas);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -96,8 +103,9 @@ void FrameTarget::Present() const {
 std::vector<uint8_t> FrameTarget::ReadResolved() const {
     if (!_made) return {};
     std::vector<uint8_t> out(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
-    if (!_resolved) glReadBuffer(GL_BACK);
+    const uint32_t source = _passOnWindow ? 0 : _resolved;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    if (!source) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -9,7 +9,7 @@ namespace engine {
 //   - a multisampled canvas resolved straight into the window, when no pass reads the picture back
 //     and the GL allows a resolve between the two formats (desktop GL);
 //   - a canvas (multisampled or not) and a plain colour texture it resolves into, which the
-//     post-processing pass reads, then copied to the window.
+//     post-processing pass reads and draws from into the window (or which is copied there).
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -24,7 +24,10 @@ public:
     void BindCanvas() const;
     // Resolves the canvas into the resolved texture (none without a picture).
     void Resolve() const;
-    // Brings the canvas's picture into the window's framebuffer.
+    // The window's framebuffer for a pass that draws the resolved picture there itself: this frame's
+    // Present then has nothing left to bring.
+    void BindWindowForPass();
+    // Brings the canvas's picture into the window's framebuffer, unless a pass already drew it there.
     void Present() const;
     // The screen picture, RGBA8 rows from the bottom up: the resolved one, or straight from the window's
     // framebuffer (then only until something else draws there).
@@ -42,6 +45,7 @@ private:
 
     int _width = 0, _height = 0, _samples = -1;
     bool _picture = false, _made = false;
+    bool _passOnWindow = false;  // this frame
     uint32_t _canvas = 0, _canvasColor = 0, _canvasDepth = 0;
     uint32_t _resolved = 0, _resolvedColor = 0;
 };

@@ -161,13 +161,21 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(empty.r, empty.g, empty.b, empty.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // When no screen camera draws after the view, its post-processing draws straight into the window:
+    // no second resolve of the canvas, nor a copy.
+    const Camera* lastOnScreen = nullptr;
+    for (const Camera* camera : cameras)
+        if (!camera->targetTexture) lastOnScreen = camera;
     for (Camera* camera : cameras) {
         if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0))
             continue;
         CameraPass(*camera, width, height);
         if (camera == view && post && !camera->targetTexture) {
             _frame.Resolve();
-            _frame.BindCanvas();
+            if (camera == lastOnScreen)
+                _frame.BindWindowForPass();
+            else
+                _frame.BindCanvas();
             _post->Draw(look, _frame.resolvedTexture(), vec2(static_cast<float>(width), static_cast<float>(height)),
                         camera->pixelRect());
             ++_stats.drawCalls;

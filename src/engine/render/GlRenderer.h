@@ -33,7 +33,8 @@ class TrailRenderer;
 //   2  shadows     the light's depth pass, fitted to what the main camera sees
 //   3  cameras     per camera: clear, opaque batches (one instanced draw per mesh and shader kind),
 //                  trails, then transparent ones back to front; after the main camera, its post-processing
-//   4  present     the screen canvas resolved into the window (none when the cameras drew there)
+//   4  present     the screen canvas resolved into the window (none when the cameras or the view's
+//                  post-processing drew there)
 // What it renders at each quality level is RenderQuality's.
 class GlRenderer {
 public:
@@ -58,7 +59,8 @@ public:
     void Render(int width, int height);
 
     const RenderStats& stats() const { return _stats; }
-    // The last frame's screen picture (before the UI), RGBA8 rows from the bottom up.
+    // The last frame's screen picture, RGBA8 rows from the bottom up: the canvas's, or the window's as it
+    // was drawn into (then before the buffers swap, and with whatever the UI painted over it).
     std::vector<uint8_t> ReadScreen() const { return _frame.ReadResolved(); }
     GpuTextures& textures() { return _textures; }
     GpuMeshCache& meshes() { return _meshes; }
