@@ -470,7 +470,8 @@ TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) 
         int level, samples, shadowMapSize;
         bool graded;
     };
-    for (const Case& c : {Case{0, 0, 0, false}, Case{1, 2, 1024, true}, Case{2, 4, 2048, true}}) {
+    // The sun's soft shadows come from a map half the level's size.
+    for (const Case& c : {Case{0, 0, 0, false}, Case{1, 2, 512, true}, Case{2, 4, 1024, true}}) {
         AppServices::SetQualityLevel(c.level);
         Frame();
         const RenderStats& stats = renderer().stats();

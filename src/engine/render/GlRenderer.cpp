@@ -64,10 +64,6 @@ struct Frustum {
     }
 };
 
-// The soft filter's taps lie this far from the point, in shadow-map coordinates: the same width in the
-// world whatever the map's resolution (1.25 texels of a 2048-texel map).
-constexpr float kSoftSpread = 1.25f / 2048.0f;
-
 bool LitKind(ShaderKind kind) { return kind != ShaderKind::Unlit && kind != ShaderKind::Transparent; }
 
 void SetViewport(const Rect& r) {
@@ -83,7 +79,7 @@ GlRenderer::GlRenderer() {
     _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
     // The programs every lit scene draws with at the level set now, made together rather than one by
     // one mid-frame; the rarer ones (another level, hard shadows, textures) on first use.
-    const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 4 : 0;
+    const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 1 : 0;
     for (ShaderKind kind :
          {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
         Surface(kind, taps, false);
@@ -279,6 +275,9 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     for (int z = 0; z < 2; ++z)
         for (int k = 0; k < 4; ++k)
             frustum[static_cast<size_t>(z * 4 + k)] = view->ViewportToWorldPoint(vec3(corners[k], zs[z]));
+    // One filtered tap of a map half as fine is a soft edge, two of the finer map's texels wide: at a
+    // quarter of the four taps' reads that the same softness costs from the finer map.
+    if (_light->shadows == Light::Shadows::Soft) size = std::max(size / 2, 1);
     _shadowFit = ShadowMap::FitLight(_light->direction(), frustum, scene, size);
 
     // One instanced draw per mesh, and per whether it is being cut away: every other caster writes
@@ -305,7 +304,7 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     }
 
     _shadow.Begin(size);
-    _shadowTaps = _light->shadows == Light::Shadows::Soft ? 4 : 1;
+    _shadowTaps = 1;
     _stats.shadowMapSize = size;
     UploadInstances(instances);
     glEnable(GL_DEPTH_TEST);
@@ -359,7 +358,7 @@ GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, const Camera& 
         glActiveTexture(GL_TEXTURE0);
         const float strength = std::clamp(_light->shadowStrength, 0.0f, 1.0f);
         p.Set("uLightViewProj", _shadowFit.viewProj);
-        p.Set("uShadow", vec4(strength, _shadowFit.texelWorld, kSoftSpread, 0.0004f));
+        p.Set("uShadow", vec4(strength, _shadowFit.texelWorld, 0.0f, 0.0004f));
     }
     return p;
 }

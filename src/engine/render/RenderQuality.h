@@ -6,7 +6,7 @@ namespace engine {
 // devices and batteries, 2 for a desktop GPU.
 struct RenderQuality {
     int msaaSamples = 0;       // of the screen's picture
-    int shadowMapSize = 1024;  // texels a side; 0: no shadows, and none looked up by the lit faces
+    int shadowMapSize = 1024;  // texels a side (half that for soft shadows); 0: no shadows at all
     bool postProcessing = true;
 
     // Levels below 0 render as 0, above 2 as 2. On a software rasteriser the light's depth pass and the

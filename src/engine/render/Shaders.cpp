@@ -108,7 +108,7 @@ uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadow;         // x strength, y texel in world units, z soft taps' offset in the map, w depth bias
+uniform vec4 uShadow;         // x strength, y texel in world units, w depth bias
 uniform sampler2D uMainTex;   // only where TEXTURED is defined
 uniform vec3 uEdgeColor;
 
@@ -120,22 +120,15 @@ vec3 SurfaceNormal() {
     return normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
 }
 
-// SHADOW_TAPS: 0 no shadows, 1 one hardware 2 x 2 comparison (a hard edge), 4 four of them spread
-// around the point (a soft edge, as wide in the world whatever the map's size).
+// SHADOW_TAPS: 0 no shadows, 1 one hardware 2 x 2 comparison, whose edge is a texel of the map wide
+// (soft shadows come from a coarser map).
 float ShadowLight() {
 #if SHADOW_TAPS == 0
     return 1.0;
 #else
     vec3 c = vShadowPos;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float ref = c.z - uShadow.w;
-#if SHADOW_TAPS == 4
-    vec2 d = vec2(uShadow.z, -uShadow.z);
-    float lit = 0.25 * (texture(uShadowMap, vec3(c.xy + d.xx, ref)) + texture(uShadowMap, vec3(c.xy + d.xy, ref)) +
-                        texture(uShadowMap, vec3(c.xy + d.yx, ref)) + texture(uShadowMap, vec3(c.xy + d.yy, ref)));
-#else
-    float lit = texture(uShadowMap, vec3(c.xy, ref));
-#endif
+    float lit = texture(uShadowMap, vec3(c.xy, c.z - uShadow.w));
     // Strength, and whether this instance receives shadows at all.
     return mix(1.0, lit, uShadow.x * vParams.y);
 #endif

@@ -23,7 +23,7 @@ public:
                                const std::vector<std::string>& defines = {});
 
     // Meshes with a material, one program per variant: one of SHADE_LIT, SHADE_UNLIT, SHADE_SELECTION,
-    // SHADE_DISSOLVE, SHADE_TRANSPARENT is defined; SHADOW_TAPS is 0 (no shadows), 1 or 4; TEXTURED
+    // SHADE_DISSOLVE, SHADE_TRANSPARENT is defined; SHADOW_TAPS is 0 (no shadows) or 1; TEXTURED
     // samples the material's texture; LINEAR_ALBEDO turns the colour into linear light per vertex.
     static const char* SurfaceVertex();
     static const char* SurfaceFragment();
