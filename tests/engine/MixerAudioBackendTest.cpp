@@ -106,6 +106,14 @@ TEST(MixerAudioBackendTest, ClipsAreConvertedOnceToTheDeviceRateAndGoWithTheClip
     const double seconds = static_cast<double>(chunk->alen) / backend->bytesPerFrame() / backend->frequency();
     EXPECT_NEAR(seconds, 0.5, 0.01);
     EXPECT_EQ(chunk->alen % static_cast<Uint32>(backend->bytesPerFrame()), 0u);
+    // The tone sounds to its last frames: no end cut off and made up with silence.
+    if (backend->bytesPerFrame() == 4) {
+        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(int16_t);
+        int loudest = 0;
+        for (size_t i = count - 512; i < count; ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+        EXPECT_GT(loudest, 3000);
+    }
 
     // A clip dropped while it loops takes its sound with it.
     const auto voice = backend->Play(*clip, {1.0f, 1.0f, true, 0.0f});

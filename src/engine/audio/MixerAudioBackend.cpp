@@ -35,27 +35,50 @@ struct Converted {
     }
 };
 
-// The clip's float frames resampled and converted to the device's format.
+// The clip's float frames resampled and converted to the device's format. Streamed through in slices:
+// a one-shot conversion works in a buffer several times the result's size.
 std::vector<Uint8> Convert(const AudioClip& clip, int frequency, Uint16 format, int channels) {
     const auto& data = clip.data();
-    const size_t bytes = data.size() * sizeof(float);
-    SDL_AudioCVT cvt;
-    if (bytes == 0) return {};
-    if (bytes > static_cast<size_t>(INT32_MAX / 16) ||
-        SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), format,
-                          static_cast<Uint8>(channels), frequency) < 0) {
+    if (data.empty()) return {};
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+                                                 format, static_cast<Uint8>(channels), frequency);
+    if (!stream) {
         Log::Error("sound '" + clip.name() + "' cannot be converted for the device: " + SDL_GetError());
         return {};
     }
-    cvt.len = static_cast<int>(bytes);
-    std::vector<Uint8> out(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(out.data(), data.data(), bytes);
-    cvt.buf = out.data();
-    if (SDL_ConvertAudio(&cvt) != 0) {
+    // Whole frames in, whole frames out.
+    const size_t slice = 4096 * static_cast<size_t>(clip.channels());
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    std::vector<Uint8> buffer(4096 * frameBytes);
+    const auto frames = static_cast<double>(data.size() / static_cast<size_t>(clip.channels()));
+    std::vector<Uint8> out;
+    out.reserve(static_cast<size_t>(std::ceil(frames * frequency / clip.frequency())) * frameBytes + buffer.size());
+    bool failed = false;
+    auto drain = [&] {
+        for (int got; (got = SDL_AudioStreamGet(stream, buffer.data(), static_cast<int>(buffer.size()))) != 0;) {
+            if (got < 0) {
+                failed = true;
+                return;
+            }
+            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        }
+    };
+    auto put = [&](const float* samples, size_t n) {
+        failed = failed || SDL_AudioStreamPut(stream, samples, static_cast<int>(n * sizeof(float))) != 0;
+        if (!failed) drain();
+    };
+    // The last frame goes in alone: a flush that meets an empty staging buffer holds the resampler's
+    // last frames back.
+    const size_t body = data.size() - static_cast<size_t>(clip.channels());
+    for (size_t at = 0; at < body; at += slice) put(data.data() + at, std::min(slice, body - at));
+    put(data.data() + body, static_cast<size_t>(clip.channels()));
+    failed = failed || SDL_AudioStreamFlush(stream) != 0;
+    if (!failed) drain();
+    SDL_FreeAudioStream(stream);
+    if (failed) {
         Log::Error("sound '" + clip.name() + "' cannot be converted for the device: " + SDL_GetError());
         return {};
     }
-    out.resize(static_cast<size_t>(cvt.len_cvt));
     return out;
 }
 
