@@ -249,8 +249,8 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     minimapCamera->backgroundColor = vec4(0.1f, 0.13f, 0.18f, 1.0f);
     minimapCamera->depth = -1.0f;
     minimapCamera->cullingMask = ~(1 << engine::LayerMask::NameToLayer("UI"));  // no finger's trail
-    // The figures there would be specks under their markers.
-    minimapCamera->minimumPixelSize = 3.0f;
+    // The figures and towers there would be specks under their markers.
+    minimapCamera->minimumPixelSize = 6.0f;
 
     auto* hud = s.CreateGameObject("HUD");
     // The HUD answers the player while the match is paused.
