@@ -228,6 +228,13 @@ TEST(AudioClipTest, DeferredClipsAreMadeOnFirstRead) {
     EXPECT_FLOAT_EQ(tune->data()[3999], 0.25f);
     EXPECT_EQ(tune->ToInt16().size(), 4000u);
     EXPECT_EQ(made, 1);
+    // Let go once a back end holds them, they are made again when read; a made clip keeps its own.
+    tune->ReleaseSamples();
+    EXPECT_FLOAT_EQ(tune->data()[3999], 0.25f);
+    EXPECT_EQ(made, 2);
+    auto kept = AudioClip::Create("kept", 8000, 1, std::vector<float>(8, 0.5f));
+    kept->ReleaseSamples();
+    EXPECT_EQ(kept->data().size(), 8u);
 
     for (const std::vector<float>& wrong : {std::vector<float>(3), std::vector<float>(4, std::nanf(""))}) {
         auto broken = AudioClip::Deferred("broken", 8000, 1, 4, [wrong] { return wrong; });

@@ -47,10 +47,8 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frequency, 
 }
 
 const std::vector<float>& AudioClip::data() const {
-    if (!_render) return _data;
-    auto render = std::move(_render);
-    _render = nullptr;
-    std::vector<float> samples = render();
+    if (!_render || !_data.empty() || _frames == 0) return _data;
+    std::vector<float> samples = _render();
     if (static_cast<int64_t>(samples.size()) != _frames * _channels)
         throw Error("audio clip '" + _name + "': made " + std::to_string(samples.size()) + " samples, expected " +
                     std::to_string(_frames * _channels));
@@ -65,6 +63,10 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int frequency,
     std::transform(samples.begin(), samples.end(), f.begin(),
                    [](int16_t s) { return static_cast<float>(s) / 32768.0f; });
     return Create(std::move(name), frequency, channels, std::move(f));
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (_render) std::vector<float>().swap(_data);
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {

@@ -28,6 +28,9 @@ public:
     float length() const { return static_cast<float>(static_cast<double>(samples()) / _frequency); }
     const std::vector<float>& data() const;
     std::vector<int16_t> ToInt16() const;
+    // A deferred clip lets its samples go once a back end holds its own copy of them; they are made
+    // again if read. Other clips keep theirs.
+    void ReleaseSamples() const;
 
     // The back end keeps its converted copy here; it goes with the clip.
     mutable std::shared_ptr<void> native;
@@ -41,7 +44,7 @@ private:
     int _channels;
     int64_t _frames;
     mutable std::vector<float> _data;
-    mutable std::function<std::vector<float>()> _render;  // until the samples are made
+    std::function<std::vector<float>()> _render;  // deferred clips: makes the samples whenever they are missing
 };
 
 }  // namespace engine

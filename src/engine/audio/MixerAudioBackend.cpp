@@ -156,6 +156,7 @@ const Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     c->format = _format;
     c->channels = _deviceChannels;
     c->bytes = Convert(clip, _frequency, _format, _deviceChannels);
+    clip.ReleaseSamples();
     if (!c->bytes.empty()) c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
     clip.native = c;
     return c->chunk;
