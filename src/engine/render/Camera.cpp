@@ -55,8 +55,9 @@ Rect Camera::pixelRect() const {
 }
 
 float Camera::PixelsPerUnit(float distance) const {
-    const float span = orthographic ? 2.0f * orthographicSize
-                                    : 2.0f * std::max(distance, nearClipPlane) * std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float span = orthographic
+                           ? 2.0f * orthographicSize
+                           : 2.0f * std::max(distance, nearClipPlane) * std::tan(glm::radians(fieldOfView) * 0.5f);
     return span > 0.0f ? pixelHeight() / span : 0.0f;
 }
 

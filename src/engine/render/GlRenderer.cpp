@@ -82,7 +82,7 @@ GlRenderer::GlRenderer() {
     const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 1 : 0;
     for (ShaderKind kind :
          {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
-        Surface(kind, taps, false);
+        Surface(kind, taps, false, kind == ShaderKind::Lit && taps == 0);
     if (taps > 0)
         for (bool dissolve : {false, true}) Depth(dissolve);
     _post = std::make_unique<PostProcessPass>(_dialect);
@@ -94,16 +94,19 @@ GlRenderer::~GlRenderer() {
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
 }
 
-GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured) {
+GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight) {
     if (!LitKind(kind)) shadowTaps = 0;
-    const int key = (static_cast<int>(kind) * 8 + shadowTaps) * 2 + (textured ? 1 : 0);
+    vertexLight = vertexLight && kind == ShaderKind::Lit && shadowTaps == 0;
+    const int key = ((static_cast<int>(kind) * 8 + shadowTaps) * 2 + (textured ? 1 : 0)) * 2 + (vertexLight ? 1 : 0);
     for (const auto& [k, program] : _surface)
         if (k == key) return *program;
     std::vector<std::string> defines{KindDefine(kind), "SHADOW_TAPS " + std::to_string(shadowTaps)};
     if (kind == ShaderKind::Lit || kind == ShaderKind::Dissolve) defines.emplace_back("LINEAR_ALBEDO");
     if (textured) defines.emplace_back("TEXTURED");
+    if (vertexLight) defines.emplace_back("VERTEX_LIGHT");
     std::string name = std::string("surface ") + KindDefine(kind) + ", " + std::to_string(shadowTaps) + " shadow taps";
     if (textured) name += ", textured";
+    if (vertexLight) name += ", lit per vertex";
     auto program = std::make_unique<GlProgram>(
         name, Shaders::Compose(_dialect, Shaders::Stage::Vertex, Shaders::SurfaceVertex(), defines),
         Shaders::Compose(_dialect, Shaders::Stage::Fragment, Shaders::SurfaceFragment(), defines));
@@ -335,8 +338,12 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, const Camera& camera) {
-    GlProgram& p = Surface(kind, _shadowTaps, textured);
+bool GlRenderer::VertexLight(const Batch& b) const {
+    return b.kind == ShaderKind::Lit && _shadowTaps == 0 && b.mesh->normals();
+}
+
+GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, bool vertexLight, const Camera& camera) {
+    GlProgram& p = Surface(kind, _shadowTaps, textured, vertexLight);
     p.Use();
     p.Set("uViewProj", camera.projectionMatrix() * camera.viewMatrix());
     const vec3 lightDir = _light ? glm::normalize(_light->direction()) : vec3(0, -1, 0);
@@ -478,9 +485,10 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Camera& camera) {
     int program = -1;
     for (const Batch& b : batches) {
-        const int key = static_cast<int>(b.kind) * 2 + (b.texture ? 1 : 0);
+        const bool vertexLight = VertexLight(b);
+        const int key = (static_cast<int>(b.kind) * 2 + (b.texture ? 1 : 0)) * 2 + (vertexLight ? 1 : 0);
         if (key != program) {
-            UseSurface(b.kind, b.texture != 0, camera);
+            UseSurface(b.kind, b.texture != 0, vertexLight, camera);
             program = key;
         }
         glActiveTexture(GL_TEXTURE0);
@@ -545,7 +553,7 @@ void GlRenderer::DrawTrails(const Camera& camera) {
     _trailMesh->Upload(vertices, indices, true);
     const GpuInstance identity{mat4(1.0f), vec4(1.0f), vec4(0.0f)};
     UploadInstances({identity});
-    UseSurface(ShaderKind::Transparent, false, camera);
+    UseSurface(ShaderKind::Transparent, false, false, camera);
     glDisable(GL_CULL_FACE);  // a ribbon has no back
     _trailMesh->BindInstances(_instanceBuffer, 0);
     _trailMesh->DrawInstanced(1);

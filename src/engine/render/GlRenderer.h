@@ -91,10 +91,12 @@ private:
     void CameraPass(Camera& camera, int width, int height);
     void DrawBatches(const std::vector<Batch>& batches, const Camera& camera);
     void DrawTrails(const Camera& camera);
-    GlProgram& UseSurface(ShaderKind kind, bool textured, const Camera& camera);
+    GlProgram& UseSurface(ShaderKind kind, bool textured, bool vertexLight, const Camera& camera);
     void UploadInstances(const std::vector<GpuInstance>& instances);
-    // One program per variant, made on first use: the kind, the shadow filter's taps (0: none), a texture.
-    GlProgram& Surface(ShaderKind kind, int shadowTaps, bool textured);
+    // One program per variant, made on first use: the kind, the shadow filter's taps (0: none), a texture,
+    // lit once a vertex (only the lit kind without shadows).
+    GlProgram& Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight = false);
+    bool VertexLight(const Batch& b) const;
     GlProgram& Depth(bool dissolve);
 
     GlslDialect _dialect;

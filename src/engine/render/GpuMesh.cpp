@@ -64,6 +64,8 @@ void GpuMesh::Upload(const std::vector<GpuVertex>& vertices, const std::vector<u
                  usage);
     glBindVertexArray(0);
     _indexCount = static_cast<int>(indices.size());
+    _normals = std::all_of(vertices.begin(), vertices.end(),
+                           [](const GpuVertex& v) { return glm::dot(v.normal, v.normal) > 1e-12f; });
     if (vertices.empty()) {
         _bounds = Bounds();
     } else {

@@ -45,12 +45,15 @@ public:
 
     int indexCount() const { return _indexCount; }
     int triangleCount() const { return _indexCount / 3; }
+    // Every vertex has a normal: the light may be worked out once a vertex.
+    bool normals() const { return _normals; }
     const Bounds& bounds() const { return _bounds; }
 
 private:
     uint32_t _vao = 0, _vbo = 0, _ibo = 0;
     int _indexCount = 0;
     Bounds _bounds;
+    bool _normals = false;
 };
 
 }  // namespace engine

@@ -51,6 +51,13 @@ uniform vec4 uShadow;         // as the fragment stage's
 uniform vec3 uLightDir;
 out vec3 vShadowPos;          // in the shadow map: x, y and the depth the light sees
 #endif
+#if defined(VERTEX_LIGHT)
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vLit;                // the lit colour as it shows on screen
+#endif
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -73,6 +80,14 @@ void main() {
 #if defined(LINEAR_ALBEDO)
     // Once a vertex rather than once a pixel: (a b)^2.2 = a^2.2 b^2.2, so a texture still multiplies in.
     vColor.rgb = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+#endif
+#if defined(VERTEX_LIGHT)
+    // Without shadows a flat face's light is the same all over it: its corners' is its pixels'. The
+    // display power multiplies through, so a texture still multiplies in afterwards.
+    vec3 ln = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0);
+    float lndl = max(dot(ln, -uLightDir), 0.0);
+    vec3 lambient = mix(uGroundAmbient, uSkyAmbient, ln.y * 0.5 + 0.5);
+    vLit = pow(max(vColor.rgb * (lambient + uLightColor * lndl), vec3(0.0)), vec3(1.0 / 2.2));
 #endif
     vUv = aUv;
     vLocalPos = aPosition;
@@ -98,6 +113,9 @@ in vec3 vLocalPos;
 flat in vec4 vParams;
 #if SHADOW_TAPS > 0
 in vec3 vShadowPos;
+#endif
+#if defined(VERTEX_LIGHT)
+in vec3 vLit;
 #endif
 
 uniform vec3 uLightDir;       // the way the light travels
@@ -151,6 +169,13 @@ vec3 ViewDir() {
 }
 
 void main() {
+#if defined(VERTEX_LIGHT)
+#if defined(TEXTURED)
+    fragColor = vec4(vLit * texture(uMainTex, vUv).rgb, 1.0);
+#else
+    fragColor = vec4(vLit, 1.0);
+#endif
+#else
     vec4 albedo = vColor;
 #if defined(TEXTURED)
     vec4 texel = texture(uMainTex, vUv);
@@ -179,6 +204,7 @@ void main() {
 #else
     fragColor = vec4(Lit(albedo.rgb, n), 1.0);
 #endif
+#endif  // VERTEX_LIGHT
 }
 )";
 
