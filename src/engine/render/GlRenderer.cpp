@@ -82,7 +82,7 @@ GlRenderer::GlRenderer() {
     const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 1 : 0;
     for (ShaderKind kind :
          {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
-        Surface(kind, taps, false, kind == ShaderKind::Lit && taps == 0);
+        Surface(kind, taps, false, kind == ShaderKind::Lit);
     if (taps > 0)
         for (bool dissolve : {false, true}) Depth(dissolve);
     _post = std::make_unique<PostProcessPass>(_dialect);
@@ -96,7 +96,7 @@ GlRenderer::~GlRenderer() {
 
 GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight) {
     if (!LitKind(kind)) shadowTaps = 0;
-    vertexLight = vertexLight && kind == ShaderKind::Lit && shadowTaps == 0;
+    vertexLight = vertexLight && kind == ShaderKind::Lit;
     const int key = ((static_cast<int>(kind) * 8 + shadowTaps) * 2 + (textured ? 1 : 0)) * 2 + (vertexLight ? 1 : 0);
     for (const auto& [k, program] : _surface)
         if (k == key) return *program;
@@ -338,9 +338,7 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-bool GlRenderer::VertexLight(const Batch& b) const {
-    return b.kind == ShaderKind::Lit && _shadowTaps == 0 && b.mesh->normals();
-}
+bool GlRenderer::VertexLight(const Batch& b) const { return b.kind == ShaderKind::Lit && b.mesh->normals(); }
 
 GlProgram& GlRenderer::UseSurface(ShaderKind kind, bool textured, bool vertexLight, const Camera& camera) {
     GlProgram& p = Surface(kind, _shadowTaps, textured, vertexLight);

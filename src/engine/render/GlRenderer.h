@@ -94,7 +94,7 @@ private:
     GlProgram& UseSurface(ShaderKind kind, bool textured, bool vertexLight, const Camera& camera);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     // One program per variant, made on first use: the kind, the shadow filter's taps (0: none), a texture,
-    // lit once a vertex (only the lit kind without shadows).
+    // lit once a vertex (only the lit kind).
     GlProgram& Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight = false);
     bool VertexLight(const Batch& b) const;
     GlProgram& Depth(bool dissolve);

@@ -48,15 +48,19 @@ uniform mat4 uViewProj;
 #if SHADOW_TAPS > 0
 uniform mat4 uLightViewProj;
 uniform vec4 uShadow;         // as the fragment stage's
-uniform vec3 uLightDir;
 out vec3 vShadowPos;          // in the shadow map: x, y and the depth the light sees
 #endif
-#if defined(VERTEX_LIGHT)
+#if SHADOW_TAPS > 0 || defined(VERTEX_LIGHT)
 uniform vec3 uLightDir;
+#endif
+#if defined(VERTEX_LIGHT)
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec3 vLit;                // the lit colour as it shows on screen
+#if SHADOW_TAPS > 0
+out vec3 vShade;              // and out of the sun
+#endif
 #endif
 
 out vec3 vWorldPos;
@@ -82,12 +86,16 @@ void main() {
     vColor.rgb = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
 #endif
 #if defined(VERTEX_LIGHT)
-    // Without shadows a flat face's light is the same all over it: its corners' is its pixels'. The
-    // display power multiplies through, so a texture still multiplies in afterwards.
+    // A flat face's light is the same all over it: its corners' is its pixels'. The display power
+    // multiplies through, so a texture still multiplies in afterwards; a shadow's soft edge mixes the
+    // sunlit and the shaded colour on screen rather than in linear light.
     vec3 ln = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0);
     float lndl = max(dot(ln, -uLightDir), 0.0);
     vec3 lambient = mix(uGroundAmbient, uSkyAmbient, ln.y * 0.5 + 0.5);
     vLit = pow(max(vColor.rgb * (lambient + uLightColor * lndl), vec3(0.0)), vec3(1.0 / 2.2));
+#if SHADOW_TAPS > 0
+    vShade = pow(max(vColor.rgb * lambient, vec3(0.0)), vec3(1.0 / 2.2));
+#endif
 #endif
     vUv = aUv;
     vLocalPos = aPosition;
@@ -116,6 +124,9 @@ in vec3 vShadowPos;
 #endif
 #if defined(VERTEX_LIGHT)
 in vec3 vLit;
+#if SHADOW_TAPS > 0
+in vec3 vShade;
+#endif
 #endif
 
 uniform vec3 uLightDir;       // the way the light travels
@@ -170,11 +181,15 @@ vec3 ViewDir() {
 
 void main() {
 #if defined(VERTEX_LIGHT)
-#if defined(TEXTURED)
-    fragColor = vec4(vLit * texture(uMainTex, vUv).rgb, 1.0);
+#if SHADOW_TAPS > 0
+    vec3 lit = mix(vShade, vLit, ShadowLight());
 #else
-    fragColor = vec4(vLit, 1.0);
+    vec3 lit = vLit;
 #endif
+#if defined(TEXTURED)
+    lit *= texture(uMainTex, vUv).rgb;
+#endif
+    fragColor = vec4(lit, 1.0);
 #else
     vec4 albedo = vColor;
 #if defined(TEXTURED)

@@ -25,7 +25,7 @@ public:
     // Meshes with a material, one program per variant: one of SHADE_LIT, SHADE_UNLIT, SHADE_SELECTION,
     // SHADE_DISSOLVE, SHADE_TRANSPARENT is defined; SHADOW_TAPS is 0 (no shadows) or 1; TEXTURED
     // samples the material's texture; LINEAR_ALBEDO turns the colour into linear light per vertex;
-    // VERTEX_LIGHT (lit kind, no shadows, every vertex with a normal) lights once a vertex.
+    // VERTEX_LIGHT (the lit kind, every vertex with a normal) lights once a vertex.
     static const char* SurfaceVertex();
     static const char* SurfaceFragment();
     // The light's depth pass; with DISSOLVE defined it cuts dissolving fragments like the surface does.
