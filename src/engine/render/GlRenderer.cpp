@@ -77,21 +77,25 @@ void SetViewport(const Rect& r) {
 
 GlRenderer::GlRenderer() {
     _dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
-    // The programs every lit scene draws with at the level set now, made together rather than one by
-    // one mid-frame; the rarer ones (another level, hard shadows, textures) on first use.
-    const int taps = RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0 ? 1 : 0;
-    for (ShaderKind kind :
-         {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
-        Surface(kind, taps, false, kind == ShaderKind::Lit);
-    if (taps > 0)
-        for (bool dissolve : {false, true}) Depth(dissolve);
-    _post = std::make_unique<PostProcessPass>(_dialect);
+    // What a first frame draws with at the level set now; the first frame shows sooner without the rest.
+    if (StartingShadows()) Depth(false);
+    Surface(ShaderKind::Lit, StartingShadows() ? 1 : 0, false, true);
     _trailMesh = std::make_unique<GpuMesh>();
     glGenBuffers(1, &_instanceBuffer);
 }
 
 GlRenderer::~GlRenderer() {
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+}
+
+bool GlRenderer::StartingShadows() { return RenderQuality::ForLevel(AppServices::qualityLevel()).shadowMapSize > 0; }
+
+void GlRenderer::MakeCommonPrograms() {
+    const int taps = StartingShadows() ? 1 : 0;
+    for (ShaderKind kind : {ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
+        Surface(kind, taps, false);
+    if (taps > 0) Depth(true);
+    if (!_post) _post = std::make_unique<PostProcessPass>(_dialect);
 }
 
 GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight) {
@@ -130,6 +134,9 @@ GlProgram& GlRenderer::Depth(bool dissolve) {
 void GlRenderer::Render(int width, int height) {
     _stats = RenderStats{};
     ++_frames;
+    // The programs every scene may come to draw with, made together on the second frame rather than
+    // one by one mid-match; the rarer ones (another level, hard shadows, textures) on first use.
+    if (_frames == 2) MakeCommonPrograms();
     if (_frames % 30 == 0) {
         _meshes.Collect();
         _textures.Collect();
@@ -170,6 +177,7 @@ void GlRenderer::Render(int width, int height) {
             continue;
         CameraPass(*camera, width, height);
         if (camera == view && post && !camera->targetTexture) {
+            if (!_post) _post = std::make_unique<PostProcessPass>(_dialect);
             _frame.Resolve();
             if (camera == lastOnScreen)
                 _frame.BindWindowForPass();

@@ -98,6 +98,9 @@ private:
     GlProgram& Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight = false);
     bool VertexLight(const Batch& b) const;
     GlProgram& Depth(bool dissolve);
+    // Whether the quality level at start casts shadows: the variants to make first.
+    static bool StartingShadows();
+    void MakeCommonPrograms();
 
     GlslDialect _dialect;
     std::vector<std::pair<int, std::unique_ptr<GlProgram>>> _surface;
