@@ -46,7 +46,7 @@ public:
         vec3 dissolveEdgeColor{1.6f, 0.75f, 0.25f};
         float dissolveNoiseScale = 24.0f;                 // noise cells per object unit, unless "_DissolveScale" says
         int msaaSamples = -1;                             // screen multisampling; -1: from the quality level
-        int shadowMapSize = -1;                           // texels, 0 none; -1: from the quality level
+        int shadowMapSize = -1;                           // texels (half for soft shadows), 0 none; -1: the level's
         vec4 emptyScreenColor{0.1f, 0.12f, 0.16f, 1.0f};  // where no camera draws
     };
 
