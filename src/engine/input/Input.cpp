@@ -122,6 +122,28 @@ void Input::Apply(const Frame& f) {
     s.keysDown = std::set<int>(f.keysDown.begin(), f.keysDown.end());
     s.keysHeld = s.keysDown;
     s.keysHeld.insert(f.keys.begin(), f.keys.end());
+    s.keysDown.insert(f.keysTapped.begin(), f.keysTapped.end());
+}
+
+Input::Frame Input::Capture() {
+    const auto& s = S();
+    Frame f;
+    f.buttonDown = s.down[0];
+    f.button = s.held[0];
+    f.buttonUp = s.up[0];
+    f.rightDown = s.down[1];
+    f.right = s.held[1];
+    f.rightUp = s.up[1];
+    f.middleDown = s.down[2];
+    f.middle = s.held[2];
+    f.middleUp = s.up[2];
+    f.mouse = s.mouse;
+    f.wheel = s.wheel;
+    f.touches = s.touches;
+    for (int key : s.keysDown) (s.keysHeld.count(key) > 0 ? f.keysDown : f.keysTapped).push_back(key);
+    for (int key : s.keysHeld)
+        if (s.keysDown.count(key) == 0) f.keys.push_back(key);
+    return f;
 }
 
 void Input::BeginFrame() {

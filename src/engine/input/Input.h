@@ -14,6 +14,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     vec2 position{0.0f};       // pixels, origin at the bottom-left
     vec2 deltaPosition{0.0f};  // movement since the last frame
+    bool operator==(const Touch&) const = default;
 };
 
 // The frame's input state: the primary mouse button, the pointer, the wheel and the touches.
@@ -45,14 +46,18 @@ public:
         vec2 mouse{0.0f};
         float wheel = 0.0f;
         std::vector<Touch> touches;
-        std::vector<int> keysDown;  // pressed this frame (and so held)
-        std::vector<int> keys;      // held from before
+        std::vector<int> keysDown;    // pressed this frame (and so held)
+        std::vector<int> keys;        // held from before
+        std::vector<int> keysTapped;  // pressed and let go within this frame: down, but no longer held
+        bool operator==(const Frame&) const = default;
     };
     static void SetScreenSize(vec2 pixels);
     // Drawable pixels per window point, for the mouse events of a high-DPI window (touches come in
     // fractions of the window and need none).
     static void SetPointScale(vec2 scale);
     static void Apply(const Frame& frame);
+    // The state this frame reads, as the frame that Apply turns back into exactly this state.
+    static Frame Capture();
 
     // The SDL source: BeginFrame clears per-frame edges, HandleEvent folds in each event.
     // A finger that goes down and up between two frames is seen as began in one frame and ended in the next.

@@ -1,6 +1,8 @@
 #include "engine/platform/PrefsFile.h"
 
+#include "engine/core/Bytes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileBytes.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -16,6 +18,9 @@
 namespace engine {
 namespace {
 
+using namespace bytes;
+using namespace files;
+
 constexpr char kMagic[4] = {'Q', 'M', 'P', 'F'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
@@ -23,149 +28,6 @@ constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
 constexpr size_t kMaxFileSize = 64u << 20;
 
 enum class Tag : uint8_t { Int = 1, Float = 2, String = 3 };
-
-uint64_t Fnv1a(const char* data, size_t size) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-void PutU64(std::string& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-void PutBytes(std::string& out, const std::string& bytes) {
-    PutU32(out, static_cast<uint32_t>(bytes.size()));
-    out += bytes;
-}
-
-// Bounds-checked reader over a byte string.
-class Reader {
-public:
-    Reader(const std::string& bytes, size_t pos) : _bytes(bytes), _pos(pos) {}
-    size_t left() const { return _bytes.size() - _pos; }
-    bool U8(uint8_t& v) {
-        if (left() < 1) return false;
-        v = static_cast<uint8_t>(_bytes[_pos++]);
-        return true;
-    }
-    bool U32(uint32_t& v) {
-        if (left() < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(_bytes[_pos++])) << (8 * i);
-        return true;
-    }
-    bool U64(uint64_t& v) {
-        if (left() < 8) return false;
-        v = 0;
-        for (int i = 0; i < 8; ++i) v |= uint64_t(static_cast<uint8_t>(_bytes[_pos++])) << (8 * i);
-        return true;
-    }
-    bool Bytes(std::string& v) {
-        uint32_t size = 0;
-        if (!U32(size) || left() < size) return false;
-        v.assign(_bytes, _pos, size);
-        _pos += size;
-        return true;
-    }
-
-private:
-    const std::string& _bytes;
-    size_t _pos;
-};
-
-std::string SysError(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus ReadWhole(const std::filesystem::path& path, std::string& out, std::string& error) {
-    // Non-blocking so that a FIFO planted at the path cannot hang the start-up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = SysError("cannot open", path);
-        return ReadStatus::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kMaxFileSize) {
-        error = path.string() + " is not a regular file of a sensible size";
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = SysError("cannot read", path);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
-        if (out.size() > kMaxFileSize) {
-            error = path.string() + " is too large";
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-}
-
-// Why a file operation failed, with errno kept before clean-up calls can change it.
-struct Failure {
-    std::string error;
-    int code = 0;
-    void Set(const std::string& what, const std::filesystem::path& path) {
-        code = errno;
-        error = SysError(what, path);
-    }
-};
-
-// Writes and fsyncs a whole file; on failure removes what was written.
-bool WriteDurable(const std::filesystem::path& path, const std::string& bytes, Failure& failure) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure.Set("cannot create", path);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            failure.Set("cannot write", path);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        failure.Set("cannot flush", path);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        failure.Set("cannot close", path);
-        ::unlink(path.c_str());
-        return false;
-    }
-    return true;
-}
 
 // What the player is told for a system error.
 std::string PlainReason(int code) {
@@ -193,14 +55,6 @@ std::string PlainReason(int code) {
         default:
             return std::string("the system said: ") + std::strerror(code);
     }
-}
-
-// Flushes a folder so that the renames in it survive a power cut.
-void FlushFolder(std::filesystem::path folder) {
-    if (folder.empty()) folder = ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) Log::Warn(SysError("cannot flush folder", folder));
-    if (dir >= 0) ::close(dir);
 }
 
 // Local date and time for a kept copy's name: "2025-01-31-120000".
@@ -424,7 +278,7 @@ PrefsFile::LoadResult PrefsFile::Load() {
         const std::filesystem::path file = candidate == Source::File ? _path : backupPath();
         std::string bytes, error;
         std::map<std::string, Value> values;
-        ReadStatus status = ReadWhole(file, bytes, error);
+        ReadStatus status = ReadWhole(file, bytes, error, kMaxFileSize);
         if (status == ReadStatus::Ok && Parse(bytes, values, error)) {
             _values = std::move(values);
             source = candidate;
@@ -486,7 +340,7 @@ PrefsFile::SaveResult PrefsFile::Save() {
     // push out the good backup it was loaded from.
     std::string current, error;
     std::map<std::string, Value> scratch;
-    if (ReadWhole(_path, current, error) == ReadStatus::Ok && Parse(current, scratch, error)) {
+    if (ReadWhole(_path, current, error, kMaxFileSize) == ReadStatus::Ok && Parse(current, scratch, error)) {
         const std::filesystem::path backupTemp = Sibling(_path, ".bak.tmp");
         if (!WriteDurable(backupTemp, current, failure)) {
             Log::Warn("preferences backup not updated: " + failure.error);
