@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SimulationPace.h"
+#include "engine/input/TapeDeck.h"
 
 namespace engine {
 namespace {
@@ -27,8 +28,19 @@ void FrameLoop::Reset() {
     Time::Reset();
 }
 
+FrameLoop::Clocks FrameLoop::clocks() const {
+    return {Time::_time, Time::_fixedTime, Time::_frameCount, _pacer.accumulated()};
+}
+
+void FrameLoop::SetClocks(const Clocks& c) {
+    Time::_time = c.time;
+    Time::_fixedTime = c.fixedTime;
+    Time::_frameCount = c.frameCount;
+    _pacer.Resume(c.carried);
+}
+
 void FrameLoop::RunFrame(float frameSeconds) {
-    AdvanceClocks(frameSeconds);
+    AdvanceClocks(TapeDeck::BeginFrame(*this, frameSeconds));
     PhaseTimes t;
     t.frames = 1;
     Timed(t.input, [&] { ReadInput(); });
@@ -108,6 +120,7 @@ void FrameLoop::AdvanceClocks(float frameSeconds) {
 // 1. Input.
 void FrameLoop::ReadInput() {
     if (inputHook) inputHook();
+    TapeDeck::AfterInput();
 }
 
 // 2. First-frame set-up.

@@ -9,7 +9,7 @@ namespace engine {
 
 // One frame of the game, one phase per step:
 //   in:  the frame's clock delta; the input hook reads this frame's events.
-//   1  ReadInput               inputHook
+//   1  ReadInput               inputHook; a TapeDeck records the input or plays it back
 //   2  StartNewComponents      Start of components that have not had it
 //   3  FixedStep, per step     FixedUpdate, then navigation (agents move), then physics (triggers fire)
 //   4  PerFrameStep            scene systems' BeforeUpdate (UI events), then Update, then due
@@ -29,6 +29,15 @@ namespace engine {
 // lost to the simulation.
 class FrameLoop {
 public:
+    // The clocks between two frames: where a recording starts and what its playback puts back.
+    struct Clocks {
+        double time = 0.0;
+        double fixedTime = 0.0;
+        int64_t frameCount = 0;
+        double carried = 0.0;  // the pacer's leftover toward the next fixed step
+        bool operator==(const Clocks&) const = default;
+    };
+
     std::function<void()> inputHook;
     std::function<void()> renderHook;
     std::function<void()> overlayHook;
@@ -43,6 +52,8 @@ public:
     const FramePacer& pacer() const { return _pacer; }
     // The clocks, the pacing and the phase times back to zero.
     void Reset();
+    Clocks clocks() const;
+    void SetClocks(const Clocks& clocks);
 
     // Wall time per phase: of the last frame, and summed since the last Reset.
     const PhaseTimes& lastFrameTimes() const { return _lastFrame; }

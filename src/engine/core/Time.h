@@ -37,6 +37,8 @@ public:
     float Advance(float frameSeconds);
     int steps() const { return _steps; }
     double accumulated() const { return _accumulator; }
+    // Goes on from a carried leftover, as a recording's first frame had it.
+    void Resume(double accumulated) { _accumulator = accumulated; }
 
 private:
     float _fixedStep;

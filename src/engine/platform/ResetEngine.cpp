@@ -5,6 +5,7 @@
 #include "engine/core/SimulationPace.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/TapeDeck.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Calendar.h"
@@ -20,6 +21,7 @@ void ResetEngine() {
     Random::InitState(1);
     CosmeticRandom::InitState(1);
     Input::Reset();
+    TapeDeck::Reset();
     AppServices::Reset();
     Calendar::Reset();
     CanvasScaler::uiScale = 1.0f;
