@@ -20,11 +20,18 @@ struct StoreState {
     std::string lastSaveReason;
     bool loadProblemSeen = false;
     int heldSaves = 0;  // depth of SaveTogether calls running now; the outermost saves
+    bool scratch = false;
 };
 
 StoreState& State() {
     static StoreState state;
     return state;
+}
+
+// The store put aside while a scratch one is in use.
+std::unique_ptr<StoreState>& Aside() {
+    static std::unique_ptr<StoreState> aside;
+    return aside;
 }
 
 // Counters and balances stop at the 32-bit limits instead of wrapping round.
@@ -68,7 +75,27 @@ const engine::PrefsFile::LoadResult& PlayerPrefsManager::lastLoad() { return Sto
 bool PlayerPrefsManager::loadProblemSeen() { return State().loadProblemSeen; }
 void PlayerPrefsManager::SeeLoadProblem() { State().loadProblemSeen = true; }
 
-void PlayerPrefsManager::Reset() { State() = StoreState{}; }
+void PlayerPrefsManager::Reset() {
+    State() = StoreState{};
+    Aside().reset();
+}
+
+void PlayerPrefsManager::BeginScratch() {
+    if (State().scratch) return;
+    Store();  // the player's own store is opened before it is put aside, so that it comes back loaded
+    Aside() = std::make_unique<StoreState>(std::move(State()));
+    State() = StoreState{};
+    State().file = std::make_unique<engine::PrefsFile>(std::filesystem::path());
+    State().scratch = true;
+}
+
+void PlayerPrefsManager::EndScratch() {
+    if (!State().scratch || !Aside()) return;
+    State() = std::move(*Aside());
+    Aside().reset();
+}
+
+bool PlayerPrefsManager::scratch() { return State().scratch; }
 
 void PlayerPrefsManager::Shutdown() {
     StoreState& s = State();
@@ -79,6 +106,10 @@ bool PlayerPrefsManager::Save() {
     engine::PrefsFile& store = Store();
     StoreState& s = State();
     if (s.heldSaves > 0) return true;
+    if (s.scratch) {
+        s.dirty = false;
+        return true;
+    }
     engine::PrefsFile::SaveResult result = store.Save();  // logs its own failure
     if (!result) {
         s.lastSaveError = result.error.empty() ? "unknown failure" : result.error;

@@ -121,6 +121,12 @@ public:
     // Whether the player has read what lastLoad() says; set by the notice that tells them.
     static bool loadProblemSeen();
     static void SeeLoadProblem();
+    // A store in memory alone, which starts empty and never reaches the disk (its saves succeed without
+    // writing), until EndScratch puts back the store used before, unsaved values and all. A replay plays
+    // on one, so that it never pays, counts or saves anything. No effect when one is in use already.
+    static void BeginScratch();
+    static void EndScratch();
+    static bool scratch();
     // For a normal program exit: saves what is still pending.
     static void Shutdown();
     // Forgets the store in memory; the next use opens the default file again. For tests.
