@@ -2,6 +2,8 @@
 
 #include "app/Autoplay.h"
 #include "app/MatchRecorder.h"
+#include "control/MatchReplay.h"
+#include "control/ReplaySession.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -13,7 +15,9 @@
 #include "match/GameManager.h"
 #include "match/Outpost.h"
 #include "progress/PlayerPrefsManager.h"
+#include "progress/Replay.h"
 #include "progress/StaticInformation.h"
+#include "scenes/SceneRegistry.h"
 
 namespace app {
 namespace {
@@ -78,32 +82,79 @@ struct Unwatched {
     ~Unwatched() { engine::AppServices::SetUnwatched(before); }
 };
 
+// The options a replay plays with: its own match, handled as it was.
+HeadlessMatchOptions Effective(HeadlessMatchOptions options) {
+    if (const auto& r = options.replay) {
+        options.scene = r->scene;
+        options.seed = r->seed;
+        options.difficulty = r->difficulty;
+        options.color = r->color;
+        options.autoplay = r->autoplay;
+        options.looks = r->watched;
+        options.record = false;
+        options.input = {};
+    }
+    if (options.input) options.looks = true;
+    return options;
+}
+
+// The player's own store and settings back once a replay's match is over, however it ends.
+struct Watching {
+    const bool on;
+    ~Watching() {
+        if (on) Controller::ReplaySession::End();
+    }
+};
+
+// Matches record their replays for the length of one.
+struct Recording {
+    const bool before = Controller::ReplaySession::recordMatches;
+    explicit Recording(bool on) { Controller::ReplaySession::recordMatches = on; }
+    ~Recording() { Controller::ReplaySession::recordMatches = before; }
+};
+
 }  // namespace
 
-nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
+nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& given) {
+    const HeadlessMatchOptions options = Effective(given);
     const Unwatched unwatched(!options.looks);
     const PaceReset paceReset;
     engine::AppOptions appOptions;
     appOptions.headless = true;
+    if (options.replay) {
+        appOptions.width = options.replay->width;
+        appOptions.height = options.replay->height;
+    }
     engine::App app(appOptions);
     app.loop().Reset();
+    if (options.input)
+        app.loop().inputHook = [&] { engine::Input::Apply(options.input(app.loop().simulatedFrames())); };
     engine::SeedRandomSources(options.seed);
     Global::StaticInformation::playerColor = options.color;
     Global::StaticInformation::difficulty = options.difficulty;
     Global::StaticInformation::matchSpeed = options.speed;
     engine::SimulationPace::Reset();
     engine::SimulationPace::SetSpeed(options.speed);
+    if (options.replay) Controller::ReplaySession::Begin(options.replay, scenes::Skins());
+    const Watching watching{options.replay != nullptr};
 
+    const Recording recording(options.record);
     engine::Scene& scene = engine::SceneManager::LoadSceneImmediately(options.scene);
     auto* gm = scene.FindObjectOfType<PlayScene::GameManager>();
     if (!gm) throw engine::Error("scene " + options.scene + " holds no match");
+    auto* replay = scene.FindObjectOfType<Controller::MatchReplay>();
+    if (replay) {
+        replay->description.seed = options.seed;
+        replay->description.autoplay = options.autoplay;
+    }
     auto* watcher = scene.CreateGameObject("Match recorder");
     if (options.autoplay) watcher->AddComponent<Autoplay>()->gM = gm;
     auto* recorder = watcher->AddComponent<MatchRecorder>();
     recorder->gM = gm;
     gm->events.Listen(*recorder);
 
-    const int64_t frames = static_cast<int64_t>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
+    const int64_t frames = options.replay ? static_cast<int64_t>(options.replay->tape.frames.size())
+                                          : static_cast<int64_t>(options.seconds / engine::App::kHeadlessFrame + 0.5f);
     const auto over = [&] {
         return recorder->result() != MatchRecorder::Result::Undecided || app.loop().simulatedFrames() >= frames;
     };
@@ -113,6 +164,7 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& options) {
         if (over()) break;
         if (engine::SceneManager::GetActiveScene() != &scene) throw engine::Error("the match left its scene");
     }
+    if (replay) replay->Finish();
     nlohmann::json report = Report(options, *recorder);
     if (options.timing) report["timing"] = app.loop().totalTimes().ToJson();
     return report;

@@ -1,11 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
 #include "vocab/Alliance.h"
+
+namespace Global {
+struct Replay;
+}
 
 namespace app {
 
@@ -24,6 +30,15 @@ struct HeadlessMatchOptions {
     float speed = 1.0f;
     // Called before every presented frame, with the simulated frames so far (tests pause and resume here).
     std::function<void(int64_t simulatedFrames)> beforeFrame;
+    // Keeps the match's replay in the replays folder.
+    bool record = false;
+    // The player's input of each simulated frame (counted from 0), in place of none; the match then handles
+    // input as a watched one does, and so does its replay.
+    std::function<engine::Input::Frame(int64_t frame)> input;
+    // Plays this replay's match again instead, on its tape, to its end: the scene, seed, difficulty,
+    // colour, autoplay and watching are the replay's, the store a scratch one that nothing reaches the
+    // disk from. The replay must have been checked against this build (LoadReplay).
+    std::shared_ptr<const Global::Replay> replay;
 };
 
 // Plays a match scene headless at 1/60 s frames until it is decided for the player or the time is up

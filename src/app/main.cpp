@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "app/LoadReplay.h"
+#include "control/ReplaySession.h"
 #include "control/InputFactory.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
@@ -45,6 +48,8 @@ struct Options {
     std::optional<std::string> data;  // the authored data files, when not the build's own
     std::optional<std::string> palette;
     std::optional<int> uiScale;
+    std::optional<std::string> replay;
+    bool record = true;
 };
 
 constexpr const char* kUsage =
@@ -52,9 +57,12 @@ constexpr const char* kUsage =
     "                 [--color Red|Blue|Green|Yellow|Purple|Turquoise] [--autoplay] [--report json [--timing]]\n"
     "                 [--screenshot FILE --at SECONDS] [--window WxH] [--touch] [--speed 0.5|1|2|4] [--data FOLDER]\n"
     "                 [--palette Normal|Deuteranopia|Protanopia|Tritanopia] [--ui-scale 75|100|...|200] [--help]\n"
+    "                 [--replay FILE] [--no-replay]\n"
     "Without --seed every match draws its own seed; the match's settings show it.\n"
     "--palette and --ui-scale change the stored settings, as the settings window does.\n"
-    "--speed is the game speed matches start at; a headless match reports the same at any of them.\n";
+    "--speed is the game speed matches start at; a headless match reports the same at any of them.\n"
+    "Every match keeps its replay in the replays folder beside the saved progress (the last ten);\n"
+    "--replay FILE plays one again, in the window or with --headless to its report; --no-replay keeps none.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "quillmoor: %s\n%s", problem.c_str(), kUsage);
@@ -165,14 +173,23 @@ Options Parse(int argc, char** argv) {
             o.palette = ParsePalette(next());
         else if (a == "--ui-scale")
             o.uiScale = ParseUiScale(next());
+        else if (a == "--replay")
+            o.replay = next();
+        else if (a == "--no-replay")
+            o.record = false;
         else
             Usage("unknown option " + a);
     }
     if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
+    // A replay is its own match.
+    if (o.replay && (o.scene || o.seed || o.difficulty >= 0 || o.color || o.autoplay || o.screenshot || o.touch))
+        Usage(
+            "--replay plays the recorded match; it takes none of --scene, --seed, --difficulty, --color, "
+            "--autoplay, --touch, --screenshot");
     return o;
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, std::shared_ptr<const Global::Replay> replay) {
     app::HeadlessMatchOptions m;
     m.scene = o.scene.value_or("Map0");
     m.seed = o.seed.value_or(engine::Random::FreshSeed());
@@ -182,12 +199,14 @@ int RunHeadless(const Options& o) {
     m.autoplay = o.autoplay;
     m.timing = o.timing;
     m.speed = o.speed;
+    m.record = o.record;
+    m.replay = replay;
     const auto report = app::RunHeadlessMatch(m);
     if (o.reportJson) std::printf("%s\n", report.dump().c_str());
     return 0;
 }
 
-int RunWindowed(const Options& o) {
+int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) {
     // The player's graphics quality from the very first frame: shadows, multisampling, frame cap.
     Global::StaticInformation::SetQuality(Global::PlayerPrefsManager::GetQuality());
     if (o.palette) Global::StaticInformation::SetAlliancePalette(*o.palette);
@@ -195,11 +214,12 @@ int RunWindowed(const Options& o) {
     Global::StaticInformation::ApplyUiScale();
     engine::AppOptions options;
     options.headless = false;
-    options.width = o.width;
-    options.height = o.height;
+    options.width = replay ? replay->width : o.width;
+    options.height = replay ? replay->height : o.height;
     // A screenshot's fixed frames look the same every run, even when the window loses the focus meanwhile.
     options.noteAway = !o.screenshot;
     engine::App app(options);
+    Controller::ReplaySession::recordMatches = o.record;
     if (o.touch) Controller::InputFactory::UseTouchOnDesktop();
     // A given seed replays every match of the run; without one each match draws its own.
     if (o.seed) {
@@ -212,6 +232,13 @@ int RunWindowed(const Options& o) {
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
     Global::StaticInformation::matchSpeed = o.speed;
+    if (replay) {
+        // The match plays on its tape; the game goes on from its end.
+        Controller::ReplaySession::Begin(replay, scenes::Skins());
+        engine::SceneManager::LoadSceneImmediately(replay->scene);
+        app.Run();
+        return 0;
+    }
     engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     if (o.screenshot) {
         // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
@@ -243,9 +270,11 @@ int main(int argc, char** argv) {
         else
             scenes::RegisterScenes();
         if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);
-        const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
-        // The store also saves on a normal exit.
-        Global::PlayerPrefsManager::Save();
+        // A replay that cannot be played stops here, before anything is opened or written.
+        const auto replay = options.replay ? app::LoadReplay(*options.replay) : nullptr;
+        const int code = options.headless ? RunHeadless(options, replay) : RunWindowed(options, replay);
+        // The store also saves on a normal exit; a headless replay has nothing of the player's to save.
+        if (!(replay && options.headless)) Global::PlayerPrefsManager::Save();
         return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmoor: %s\n", e.what());

@@ -1,5 +1,7 @@
 #include "hud/GameOverCanvas.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/ui/Image.h"
@@ -50,6 +53,14 @@ void GameOverCanvas::ShowLost() {
 void GameOverCanvas::Menu() { engine::SceneManager::LoadScene(0); }
 
 void GameOverCanvas::Reload() { engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName()); }
+
+void GameOverCanvas::WatchReplay() {
+    if (watchReplay) watchReplay();
+}
+
+void GameOverCanvas::Update() {
+    if (engine::Input::GetKeyDown(SDLK_r)) WatchReplay();
+}
 
 engine::Routine GameOverCanvas::CountCoinsUp() {
     float amount = 0.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -19,7 +20,7 @@ class PostProcessProfile;
 namespace Global {
 
 // The screen shown when a match is decided: a title, on a win the reward counted up from zero and raining
-// coins, a sound and the scene's post-processing look. Its buttons leave the match.
+// coins, a sound and the scene's post-processing look. Its buttons leave the match or watch it again.
 class GameOverCanvas : public engine::Component, public PlayScene::IMatchListener {
 public:
     // Authored.
@@ -33,6 +34,9 @@ public:
     std::shared_ptr<engine::PostProcessProfile> winProfile;
     std::shared_ptr<engine::PostProcessProfile> loseProfile;
     engine::Ref<engine::Button> tryAgainButton;
+    engine::Ref<engine::Button> watchReplayButton;
+    // Plays the finished match again; set by the scene.
+    std::function<void()> watchReplay;
 
     void ShowWin();
     void ShowLost();
@@ -41,6 +45,10 @@ public:
     void Menu();
     // The scene loaded now, again.
     void Reload();
+    // The match just played, again from its replay (also the R key while the screen shows).
+    void WatchReplay();
+
+    void Update() override;
 
 private:
     engine::Routine CountCoinsUp();

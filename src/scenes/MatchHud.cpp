@@ -2,6 +2,7 @@
 
 #include "art/Palette.h"
 #include "art/Sounds.h"
+#include "control/ReplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -171,6 +172,9 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     auto* reload = MenuButton(s, "TryAgain", &root->transform(), vec2(90.0f, -70.0f), "Play again");
     reload->onClick.AddListener([canvas] { canvas->Reload(); });
     canvas->tryAgainButton = reload;
+    auto* watch = MenuButton(s, "WatchReplay", &root->transform(), vec2(0.0f, -125.0f), "Watch replay");
+    watch->onClick.AddListener([canvas] { canvas->WatchReplay(); });
+    canvas->watchReplayButton = watch;
     root->SetActive(false);  // hidden until the match is decided
     return canvas;
 }
@@ -288,6 +292,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
     auto* gameOver = BuildGameOver(s, volume);
+    gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };
     gm.events.Listen(*gameOver);
     BuildSettings(s, *hud, *controller, *gameOver);
 }

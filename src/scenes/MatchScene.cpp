@@ -7,11 +7,13 @@
 #include "control/ControlGroups.h"
 #include "control/GroupStrip.h"
 #include "control/InputFactory.h"
+#include "control/MatchReplay.h"
 #include "control/MinimapNavigation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Text.h"
 #include "hud/SettingsPanel.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "mapgen/GenerateMapSquare.h"
@@ -29,6 +31,7 @@
 #include "scenes/PlayerControl.h"
 #include "scenes/Templates.h"
 #include "scenes/UprightTemplate.h"
+#include "widgets/Widgets.h"
 
 namespace scenes {
 
@@ -80,6 +83,19 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     HelpWindow::Build(scene, touch, scene.FindObjectOfType<PlayScene::SettingsPanel>());
 }
 
+// The match's replay: recorded as it is played, and its label for when it is watched.
+void BuildReplay(engine::Scene& scene, PlayScene::GameManager& gm) {
+    auto* replay = scene.CreateGameObject("Replay")->AddComponent<Controller::MatchReplay>();
+    replay->gM = &gm;
+    if (engine::GameObject* hud = scene.Find("HUD")) {
+        engine::Text* label = widgets::Label(scene, "ReplayLabel", &hud->transform(), vec2(0.5f, 1.0f),
+                                             vec2(0.0f, -22.0f), vec2(160.0f, 30.0f), "Replay", 22.0f);
+        label->gameObject().SetActive(false);
+        replay->label = &label->gameObject();
+    }
+    gm.events.Listen(*replay);
+}
+
 // The board generator of the map's layout.
 template <class Generator>
 void AddGenerator(engine::GameObject& object, const MapInfo& map, PlayScene::GameManager* gm,
@@ -101,6 +117,7 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
     MatchHud::Build(scene, gm);
     BuildPlayerControl(scene, map, gm);
     SaveNoticeWindow::Build(scene);
+    BuildReplay(scene, gm);
 }
 
 PlayScene::GameManager& MatchScene::BuildMatch(engine::Scene& scene, const MapInfo& map,
