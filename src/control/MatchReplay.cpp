@@ -54,7 +54,7 @@ void MatchReplay::Awake() {
 
 void MatchReplay::Update() {
     if (_watching == 0 || _watching != ReplaySession::generation()) return;
-    if (engine::TapeDeck::playing()) {
+    if (engine::TapeDeck::playing() || engine::TapeDeck::playedThisFrame()) {
         const auto& live = engine::TapeDeck::liveInput().keysDown;
         if (std::find(live.begin(), live.end(), SDLK_ESCAPE) == live.end()) return;
         engine::TapeDeck::Stop();

@@ -100,6 +100,25 @@ TEST(ReplayTest, AFieldOutOfRangeInsideAGoodChecksumIsNamed) {
     EXPECT_NE(Message(r.Serialize()).find("scene"), std::string::npos);
 }
 
+TEST(ReplayTest, TenMinutesOfAMouseThatNeverRestsTakeAFewHundredKilobytesAtMost) {
+    Replay r = Sample();
+    r.tape.frames.clear();
+    for (int i = 0; i < 60 * 600; ++i) {
+        engine::InputTape::Entry e;
+        // A windowed game's frame times are never quite alike.
+        e.seconds = 1.0f / 60.0f + static_cast<float>(i % 7) * 1e-4f;
+        e.screen = engine::vec2(1280.0f, 720.0f);
+        e.input.mouse = engine::vec2(static_cast<float>((i * 7) % 1280), static_cast<float>((i * 3) % 720));
+        e.input.button = i % 200 < 30;
+        e.input.buttonDown = i % 200 == 0;
+        e.input.buttonUp = i % 200 == 30;
+        r.tape.frames.push_back(e);
+    }
+    const std::string bytes = r.Serialize();
+    EXPECT_LT(bytes.size(), 400u * 1024u);
+    EXPECT_EQ(Replay::Parse(bytes, "long").tape, r.tape);
+}
+
 class ReplayFolderTest : public progress_test::PrefsFixture {};
 
 TEST_F(ReplayFolderTest, TheNewestTenOfOursAreKeptAndNothingElseIsTouched) {

@@ -10,8 +10,9 @@ struct Deck {
     InputTape recorded;
     std::shared_ptr<const InputTape> playing;
     size_t position = 0;
-    float seconds = 0.0f;  // this frame's delta, kept until its input is read
-    bool inFrame = false;  // a frame of the tape is running
+    float seconds = 0.0f;   // this frame's delta, kept until its input is read
+    bool inFrame = false;   // a frame of the tape is running, its input not yet read
+    bool fromTape = false;  // the frame running now came from the tape
     Input::Frame live;
 };
 
@@ -44,10 +45,12 @@ bool TapeDeck::loaded() { return D().mode == Mode::Playing; }
 bool TapeDeck::playing() { return loaded() && D().playing && D().position < D().playing->frames.size(); }
 size_t TapeDeck::position() { return D().mode == Mode::Recording ? D().recorded.frames.size() : D().position; }
 const Input::Frame& TapeDeck::liveInput() { return D().live; }
+bool TapeDeck::playedThisFrame() { return D().fromTape; }
 
 float TapeDeck::BeginFrame(FrameLoop& loop, float seconds) {
     Deck& d = D();
     d.inFrame = false;
+    d.fromTape = false;
     if (d.mode == Mode::Recording) {
         if (d.recorded.frames.empty()) d.recorded.start = loop.clocks();
         d.seconds = seconds;
@@ -57,6 +60,7 @@ float TapeDeck::BeginFrame(FrameLoop& loop, float seconds) {
     if (!playing()) return seconds;
     if (d.position == 0) loop.SetClocks(d.playing->start);
     d.inFrame = true;
+    d.fromTape = true;
     return d.playing->frames[d.position].seconds;
 }
 

@@ -23,6 +23,8 @@ public:
     static bool recording();
     // A tape is in for playback, and frames of it are left.
     static bool playing();
+    // The frame running now (or the last one run) came from the tape.
+    static bool playedThisFrame();
     // A tape is in for playback, whether or not it has run out.
     static bool loaded();
     // Frames recorded, or played back, so far.

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessMatch.h"
+#include "app/LoadReplay.h"
+#include "control/InputController.h"
+#include "control/MatchReplay.h"
+#include "control/ReplaySession.h"
+#include "engine/core/Error.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/TapeDeck.h"
+#include "engine/render/Camera.h"
+#include "hud/GameOverCanvas.h"
+#include "match/AllianceGroup.h"
+#include "match/GameManager.h"
+#include "match/Outpost.h"
+#include "match/Piece.h"
+#include "progress/PlayerPrefsManager.h"
+#include "progress/Replay.h"
+#include "progress/ReplayFolder.h"
+#include "progress/StaticInformation.h"
+#include "scenes/SceneRegistry.h"
+#include "support/Headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Input;
+using engine::vec2;
+using engine::vec3;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MatchReplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("quillmoor-replay-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        fs::remove_all(_folder);
+    }
+    static void Reset() {
+        Controller::ReplaySession::Reset();
+        engine::SceneManager::Reset();
+        Global::PlayerPrefsManager::Reset();
+        Global::StaticInformation::Reset();
+        scenes::RegisterScenes();
+    }
+    fs::path _folder;
+};
+
+PlayScene::GameManager* Manager() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->FindObjectOfType<PlayScene::GameManager>() : nullptr;
+}
+
+// The pixel of a board point in the match camera.
+vec2 PixelOf(const vec3& world) { return vec2(Manager()->mainCamera->WorldToScreenPoint(world)); }
+
+// A player at the mouse every few seconds: a click on one of their pieces, a click on an outpost to send
+// the selection there, a turn of the wheel and the camera panned by a held arrow key.
+struct Player {
+    int selections = 0;  // clicks that left something selected
+    vec2 pointer{400.0f, 300.0f};
+    vec2 target{0.0f};
+
+    Input::Frame operator()(int frame) {
+        Input::Frame f;
+        PlayScene::GameManager* gm = Manager();
+        const int beat = frame % 150;
+        if (gm && frame >= 30) {
+            auto* group = gm->GetPlayerPieces();
+            const auto& pieces = group->GetAllPieces();
+            if (beat == 0 && !pieces.empty()) {
+                pointer = PixelOf(pieces[static_cast<size_t>(frame / 150) % pieces.size()]->GetPosition() +
+                                  vec3(0.0f, 0.15f, 0.0f));
+                f.buttonDown = f.button = true;
+            } else if (beat == 1) {
+                f.buttonUp = true;
+            } else if (beat == 2 && !group->GetAllSelected().empty()) {
+                ++selections;
+            } else if (beat == 20 && !gm->allOutposts.empty()) {
+                const auto* outpost = gm->allOutposts[static_cast<size_t>(frame / 150) % gm->allOutposts.size()];
+                pointer = PixelOf(outpost->transform().position());
+                f.buttonDown = f.button = true;
+            } else if (beat == 21) {
+                f.buttonUp = true;
+            } else if (beat == 60) {
+                f.wheel = frame % 300 == 60 ? 1.0f : -1.0f;
+            } else if (beat >= 80 && beat < 100) {
+                (beat == 80 ? f.keysDown : f.keys).push_back(SDLK_LEFT);
+            }
+        }
+        f.mouse = pointer;
+        return f;
+    }
+};
+
+// A match with the player at the controls and their bot beside them, recorded; then its replay played
+// headless, on three boards with five seeds each: the same report, byte for byte.
+TEST_F(MatchReplayTest, ARecordedMatchPlaysAgainToTheSameReport) {
+    int selections = 0;
+    for (const char* map : {"Map0", "Map1", "Map2"}) {
+        for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(testing::Message() << map << " seed " << seed);
+            Reset();
+            Player player;
+            app::HeadlessMatchOptions o;
+            o.scene = map;
+            o.seed = seed;
+            o.difficulty = static_cast<int>(seed % 3);
+            o.seconds = 150.0f;
+            o.autoplay = true;
+            o.record = true;
+            o.input = [&player](int frame) { return player(frame); };
+            const std::string recorded = app::RunHeadlessMatch(o).dump();
+            selections += player.selections;
+            const auto files = Global::ReplayFolder::Files();
+            ASSERT_FALSE(files.empty());
+            const std::string prefs = ReadAll(Global::PlayerPrefsManager::path());
+
+            Reset();
+            app::HeadlessMatchOptions again;
+            again.replay = app::LoadReplay(files.back());
+            EXPECT_EQ(app::RunHeadlessMatch(again).dump(), recorded);
+            EXPECT_EQ(Global::ReplayFolder::Files(), files) << "a replay records no replay";
+            EXPECT_EQ(ReadAll(Global::PlayerPrefsManager::path()), prefs) << "a replay pays and saves nothing";
+        }
+    }
+    EXPECT_GT(selections, 0) << "the scripted player never had a piece selected";
+}
+
+std::string RunProgram(const std::string& arguments, const fs::path& data, int& code) {
+    const std::string command =
+        "QUILLMOOR_DATA_DIR='" + data.string() + "' '" QUILLMOOR_BINARY "' " + arguments + " 2>&1 >/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        code = ::pclose(pipe);
+    }
+    return out;
+}
+
+// Everything in the data folder, names and bytes.
+std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files.emplace_back(e.path().lexically_relative(folder).string(), e.is_regular_file() ? ReadAll(e.path()) : "");
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(MatchReplayTest, TheProgramRefusesAReplayItCannotPlayAndTouchesNothing) {
+    int code = -1;
+    RunProgram("--headless --autoplay --scene Map1 --seed 4 --seconds 5", _folder, code);
+    ASSERT_EQ(code, 0);
+    const auto files = Global::ReplayFolder::Files();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string good = ReadAll(files[0]);
+
+    Global::Replay other = Global::Replay::Parse(good, "good");
+    other.gameVersion = "0.0.1";
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
+    Global::Replay noMap = other;
+    noMap.gameVersion = Global::Replay::GameVersion();
+    noMap.scene = "Shop";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"truncated.qmr", good.substr(0, good.size() - 20), "is cut short"},
+        {"flipped.qmr", flipped, "is damaged"},
+        {"other-version.qmr", other.Serialize(), "was recorded by Quillmoor 0.0.1"},
+        {"prefs-copy.qmr", ReadAll(Global::PlayerPrefsManager::path()), "is not a replay file"},
+        {"not-a-map.qmr", noMap.Serialize(), "none of this build's maps"},
+    };
+    const fs::path elsewhere = fs::temp_directory_path() / ("quillmoor-bad-replays-" + std::to_string(::getpid()));
+    fs::create_directories(elsewhere);
+    const auto before = Snapshot(_folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = elsewhere / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        for (const char* mode : {"--headless --report json", ""}) {
+            const std::string message =
+                RunProgram(std::string(mode) + " --replay '" + file.string() + "'", _folder, code);
+            EXPECT_NE(code, 0) << mode;
+            EXPECT_NE(message.find(file.string() + ": "), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+        EXPECT_EQ(Snapshot(_folder), before) << "the store and the replays are as they were";
+    }
+    fs::remove_all(elsewhere);
+}
+
+// Where every piece stands, colour by colour.
+std::vector<float> Positions() {
+    std::vector<float> at;
+    for (auto* group : Manager()->allianceGroups)
+        for (auto* piece : group->GetAllPieces()) {
+            at.push_back(piece->GetPosition().x);
+            at.push_back(piece->GetPosition().z);
+        }
+    return at;
+}
+
+TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands) {
+    Controller::ReplaySession::recordMatches = true;
+    Global::StaticInformation::matchSeed = 6;
+    support::Headless h;
+    scenes::RegisterScenes();
+    const int32_t coins = Global::PlayerPrefsManager::GetCoins();
+    h.Step(3);  // the clocks of a game that has run a while before the match
+    h.Load("Map0");
+    Player player;
+    for (int frame = 0; frame < 400; ++frame) {
+        h.Queue(player(frame));
+        h.Step();
+    }
+    ASSERT_GT(player.selections, 0);
+    const std::vector<float> recordedEnd = Positions();
+    const vec3 cameraEnd = Manager()->mainCamera->transform().position();
+    Manager()->events.MatchDecided(false);
+    ASSERT_EQ(Global::ReplayFolder::Files().size(), 1u);
+    auto* over = h.FindOfType<Global::GameOverCanvas>();
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(over->gameObject().activeInHierarchy());
+    engine::GameObject* watch = h.Find("WatchReplay");
+    ASSERT_NE(watch, nullptr);
+
+    h.ClickOn(*watch);
+    h.Step();  // the scene is built at the end of the click's frame
+    ASSERT_TRUE(Controller::ReplaySession::watching());
+    ASSERT_TRUE(engine::TapeDeck::playing());
+    engine::GameObject* label = h.Find("ReplayLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->activeSelf());
+    // The tape's first frame was the one just run; the rest follow, whatever the live input says.
+    h.Step(399);
+    EXPECT_FALSE(engine::TapeDeck::playing());
+    EXPECT_EQ(Positions(), recordedEnd);
+    EXPECT_EQ(Manager()->mainCamera->transform().position(), cameraEnd);
+    h.Step();
+    for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
+
+    // Leaving the replay gives the player their own match settings and store back.
+    engine::SceneManager::LoadScene("Start");
+    h.Step();
+    EXPECT_FALSE(Controller::ReplaySession::watching());
+    EXPECT_FALSE(Global::PlayerPrefsManager::scratch());
+    EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), coins);
+    EXPECT_EQ(Global::ReplayFolder::Files().size(), 1u);
+}
+
+TEST_F(MatchReplayTest, TheGameOverScreenWatchesTheReplayOnTheRKeyToo) {
+    Controller::ReplaySession::recordMatches = true;
+    Global::StaticInformation::matchSeed = 2;
+    support::Headless h;
+    scenes::RegisterScenes();
+    h.Load("Map1");
+    h.Step(30);
+    Manager()->events.MatchDecided(false);
+    h.Key(SDLK_r);
+    h.Flush();
+    h.Step();
+    EXPECT_TRUE(Controller::ReplaySession::watching());
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map1");
+}
+
+}  // namespace
