@@ -25,7 +25,7 @@
 
 #include "Figures.h"
 #include "MirroredCrowd.h"
-#include "app/Autoplay.h"
+#include "bots/Autoplay.h"
 #include "app/HeadlessMatch.h"
 #include "engine/core/Error.h"
 #include "engine/core/PhaseTimes.h"
@@ -81,7 +81,7 @@ public:
         Global::StaticInformation::difficulty = 1;
         auto& scene = engine::SceneManager::LoadSceneImmediately("Map0");
         _gm = scene.FindObjectOfType<PlayScene::GameManager>();
-        scene.CreateGameObject("Autoplay")->AddComponent<app::Autoplay>()->gM = _gm;
+        scene.CreateGameObject("Autoplay")->AddComponent<BotController::Autoplay>()->gM = _gm;
         Frame();
         _perGroup = pieces / static_cast<int>(_gm->allianceGroups.size());
         Refill();

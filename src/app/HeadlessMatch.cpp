@@ -1,6 +1,6 @@
 #include "app/HeadlessMatch.h"
 
-#include "app/Autoplay.h"
+#include "bots/Autoplay.h"
 #include "app/MatchRecorder.h"
 #include "control/MatchReplay.h"
 #include "control/ReplaySession.h"
@@ -148,7 +148,8 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& given) {
         replay->description.autoplay = options.autoplay;
     }
     auto* watcher = scene.CreateGameObject("Match recorder");
-    if (options.autoplay) watcher->AddComponent<Autoplay>()->gM = gm;
+    // A replay's scene puts the player's bot in place itself, as a watched replay's does.
+    if (options.autoplay && !options.replay) watcher->AddComponent<BotController::Autoplay>()->gM = gm;
     auto* recorder = watcher->AddComponent<MatchRecorder>();
     recorder->gM = gm;
     gm->events.Listen(*recorder);

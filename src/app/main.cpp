@@ -182,10 +182,10 @@ Options Parse(int argc, char** argv) {
     }
     if (o.timing && !(o.headless && o.reportJson)) Usage("--timing goes with --headless --report json");
     // A replay is its own match.
-    if (o.replay && (o.scene || o.seed || o.difficulty >= 0 || o.color || o.autoplay || o.screenshot || o.touch))
+    if (o.replay && (o.scene || o.seed || o.difficulty >= 0 || o.color || o.autoplay || o.touch))
         Usage(
             "--replay plays the recorded match; it takes none of --scene, --seed, --difficulty, --color, "
-            "--autoplay, --touch, --screenshot");
+            "--autoplay, --touch");
     return o;
 }
 
@@ -236,10 +236,9 @@ int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) 
         // The match plays on its tape; the game goes on from its end.
         Controller::ReplaySession::Begin(replay, scenes::Skins());
         engine::SceneManager::LoadSceneImmediately(replay->scene);
-        app.Run();
-        return 0;
+    } else {
+        engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     }
-    engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
     if (o.screenshot) {
         // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
         const int frames = std::max(1, static_cast<int>(std::lround(o.screenshotAt / engine::App::kHeadlessFrame)));

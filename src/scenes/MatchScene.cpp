@@ -7,7 +7,9 @@
 #include "control/ControlGroups.h"
 #include "control/GroupStrip.h"
 #include "control/InputFactory.h"
+#include "bots/Autoplay.h"
 #include "control/MatchReplay.h"
+#include "control/ReplaySession.h"
 #include "control/MinimapNavigation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -15,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "hud/SettingsPanel.h"
+#include "progress/Replay.h"
 #include "mapgen/GenerateMapHexagon.h"
 #include "mapgen/GenerateMapSquare.h"
 #include "mapgen/GenerateMapTriangle.h"
@@ -94,6 +97,10 @@ void BuildReplay(engine::Scene& scene, PlayScene::GameManager& gm) {
         replay->label = &label->gameObject();
     }
     gm.events.Listen(*replay);
+    // A replay of a match the player's bot played has it play again.
+    if (const auto watched = Controller::ReplaySession::last();
+        Controller::ReplaySession::watching() && watched && watched->autoplay)
+        replay->gameObject().AddComponent<BotController::Autoplay>()->gM = &gm;
 }
 
 // The board generator of the map's layout.

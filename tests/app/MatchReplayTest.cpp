@@ -12,6 +12,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "app/LoadReplay.h"
+#include "bots/Autoplay.h"
 #include "control/InputController.h"
 #include "control/MatchReplay.h"
 #include "control/ReplaySession.h"
@@ -227,55 +228,67 @@ std::vector<float> Positions() {
     return at;
 }
 
+// With the player alone at the controls, and with their bot beside them.
 TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands) {
-    Controller::ReplaySession::recordMatches = true;
-    Global::StaticInformation::matchSeed = 6;
-    support::Headless h;
-    scenes::RegisterScenes();
-    const int32_t coins = Global::PlayerPrefsManager::GetCoins();
-    h.Step(3);  // the clocks of a game that has run a while before the match
-    h.Load("Map0");
-    Player player;
-    for (int frame = 0; frame < 400; ++frame) {
-        h.Queue(player(frame));
+    for (bool autoplay : {false, true}) {
+        SCOPED_TRACE(autoplay ? "autoplay" : "the player alone");
+        Reset();
+        fs::remove_all(_folder);
+        Controller::ReplaySession::recordMatches = true;
+        Global::StaticInformation::matchSeed = 6;
+        support::Headless h;
+        scenes::RegisterScenes();
+        const int32_t coins = Global::PlayerPrefsManager::GetCoins();
+        h.Step(3);  // the clocks of a game that has run a while before the match
+        h.Load("Map0");
+        if (autoplay) {
+            // As the headless run mode puts the bot in place.
+            h.Find("Replay")->AddComponent<BotController::Autoplay>()->gM = Manager();
+            h.FindOfType<Controller::MatchReplay>()->description.autoplay = true;
+        }
+        Player player;
+        for (int frame = 0; frame < 400; ++frame) {
+            h.Queue(player(frame));
+            h.Step();
+        }
+        ASSERT_GT(player.selections, 0);
+        const std::vector<float> recordedEnd = Positions();
+        const vec3 cameraEnd = Manager()->mainCamera->transform().position();
+        Manager()->events.MatchDecided(false);
+        ASSERT_EQ(Global::ReplayFolder::Files().size(), 1u);
+        auto* over = h.FindOfType<Global::GameOverCanvas>();
+        ASSERT_NE(over, nullptr);
+        ASSERT_TRUE(over->gameObject().activeInHierarchy());
+        engine::GameObject* watch = h.Find("WatchReplay");
+        ASSERT_NE(watch, nullptr);
+
+        h.ClickOn(*watch);
+        h.Step();  // the scene is built at the end of the click's frame
+        ASSERT_TRUE(Controller::ReplaySession::watching());
+        ASSERT_TRUE(engine::TapeDeck::playing());
+        engine::GameObject* label = h.Find("ReplayLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->activeSelf());
+        // The tape's first frame was the one just run; the rest follow, whatever the live input says.
+        h.Step(399);
+        EXPECT_FALSE(engine::TapeDeck::playing());
+        EXPECT_EQ(Positions(), recordedEnd);
+        EXPECT_EQ(Manager()->GetPlayerPieces()->BotControlled, autoplay) << "the player's bot plays again";
+        EXPECT_EQ(Manager()->mainCamera->transform().position(), cameraEnd);
         h.Step();
+        for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
+
+        // Leaving the replay gives the player their own match settings and store back.
+        engine::SceneManager::LoadScene("Start");
+        h.Step();
+        EXPECT_FALSE(Controller::ReplaySession::watching());
+        EXPECT_FALSE(Global::PlayerPrefsManager::scratch());
+        EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), coins);
+        EXPECT_EQ(Global::ReplayFolder::Files().size(), 1u);
     }
-    ASSERT_GT(player.selections, 0);
-    const std::vector<float> recordedEnd = Positions();
-    const vec3 cameraEnd = Manager()->mainCamera->transform().position();
-    Manager()->events.MatchDecided(false);
-    ASSERT_EQ(Global::ReplayFolder::Files().size(), 1u);
-    auto* over = h.FindOfType<Global::GameOverCanvas>();
-    ASSERT_NE(over, nullptr);
-    ASSERT_TRUE(over->gameObject().activeInHierarchy());
-    engine::GameObject* watch = h.Find("WatchReplay");
-    ASSERT_NE(watch, nullptr);
-
-    h.ClickOn(*watch);
-    h.Step();  // the scene is built at the end of the click's frame
-    ASSERT_TRUE(Controller::ReplaySession::watching());
-    ASSERT_TRUE(engine::TapeDeck::playing());
-    engine::GameObject* label = h.Find("ReplayLabel");
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->activeSelf());
-    // The tape's first frame was the one just run; the rest follow, whatever the live input says.
-    h.Step(399);
-    EXPECT_FALSE(engine::TapeDeck::playing());
-    EXPECT_EQ(Positions(), recordedEnd);
-    EXPECT_EQ(Manager()->mainCamera->transform().position(), cameraEnd);
-    h.Step();
-    for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
-
-    // Leaving the replay gives the player their own match settings and store back.
-    engine::SceneManager::LoadScene("Start");
-    h.Step();
-    EXPECT_FALSE(Controller::ReplaySession::watching());
-    EXPECT_FALSE(Global::PlayerPrefsManager::scratch());
-    EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), coins);
-    EXPECT_EQ(Global::ReplayFolder::Files().size(), 1u);
 }
 
-TEST_F(MatchReplayTest, TheGameOverScreenWatchesTheReplayOnTheRKeyToo) {
+TEST_F(MatchReplayTest, TheGameOverScreenWatchesTheReplayOnTheRKeyAndEscapeStopsIt) {
     Controller::ReplaySession::recordMatches = true;
     Global::StaticInformation::matchSeed = 2;
     support::Headless h;
@@ -288,6 +301,16 @@ TEST_F(MatchReplayTest, TheGameOverScreenWatchesTheReplayOnTheRKeyToo) {
     h.Step();
     EXPECT_TRUE(Controller::ReplaySession::watching());
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map1");
+    ASSERT_TRUE(engine::TapeDeck::playing());
+
+    // The live Escape stops the tape early; the pieces still take no orders.
+    h.Step(5);
+    h.Key(SDLK_ESCAPE);
+    h.Flush();
+    h.Step();
+    EXPECT_FALSE(engine::TapeDeck::loaded());
+    EXPECT_TRUE(Controller::ReplaySession::watching());
+    for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
 }
 
 }  // namespace

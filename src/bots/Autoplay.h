@@ -6,7 +6,7 @@ namespace PlayScene {
 class GameManager;
 }
 
-namespace app {
+namespace BotController {
 
 // Hands the player's colour to the bot of the chosen difficulty, as the start screen's backdrop does
 // for every colour: the pieces standing now get a bot, and the group adds one to every later piece.
@@ -16,4 +16,4 @@ public:
     void Start() override;
 };
 
-}  // namespace app
+}  // namespace BotController

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "bots/Autoplay.h"
 
 #include "bots/BotController.h"
 #include "match/AllianceGroup.h"
@@ -6,7 +6,7 @@
 #include "match/IBotFactory.h"
 #include "match/Piece.h"
 
-namespace app {
+namespace BotController {
 
 void Autoplay::Start() {
     auto* group = gM->GetPlayerPieces();
@@ -15,9 +15,9 @@ void Autoplay::Start() {
     if (!group->botFactory) return;
     for (auto* piece : group->GetAllPieces()) {
         auto& object = piece->gameObject();
-        if (object.GetComponent<BotController::BotController>()) continue;
+        if (object.GetComponent<::BotController::BotController>()) continue;
         group->botFactory->AddBot(object, -1.0f);
     }
 }
 
-}  // namespace app
+}  // namespace BotController
