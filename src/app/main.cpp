@@ -214,8 +214,9 @@ int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) 
     Global::StaticInformation::ApplyUiScale();
     engine::AppOptions options;
     options.headless = false;
-    options.width = replay ? replay->width : o.width;
-    options.height = replay ? replay->height : o.height;
+    // A replay's screen, within what --window allows.
+    options.width = replay ? std::clamp(replay->width, 320, 16384) : o.width;
+    options.height = replay ? std::clamp(replay->height, 200, 16384) : o.height;
     // A screenshot's fixed frames look the same every run, even when the window loses the focus meanwhile.
     options.noteAway = !o.screenshot;
     engine::App app(options);

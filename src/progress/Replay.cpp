@@ -60,8 +60,9 @@ void ReadDescription(const JsonField& d, Replay& r) {
     for (const JsonField& code : d["ownedSkins"].Elements(0, 1000)) r.ownedSkins.push_back(code.NonEmptyString(64));
     r.coins = d["coins"].Int();
     const auto screen = d["screen"].Elements(2, 2);
-    r.width = screen[0].Int(1, 65536);
-    r.height = screen[1].Int(1, 65536);
+    const auto most = static_cast<int32_t>(engine::InputTape::kMaxScreen);
+    r.width = screen[0].Int(1, most);
+    r.height = screen[1].Int(1, most);
     r.deselectButton = d["deselectButton"].Int(0, 1);
     r.leftRight = d["leftRight"].Int(0, 1);
     r.zoomTowardPointer = d["zoomTowardPointer"].Int(0, 1);

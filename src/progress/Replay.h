@@ -23,7 +23,7 @@ struct Replay {
     // The build's own version, which a replay must have been recorded by.
     static const char* GameVersion();
     static constexpr size_t kMaxFileBytes = size_t(64) << 20;
-    static constexpr size_t kMaxUnpackedBytes = size_t(256) << 20;
+    static constexpr size_t kMaxUnpackedBytes = size_t(64) << 20;
 
     uint32_t formatVersion = kFormatVersion;
     std::string gameVersion = GameVersion();

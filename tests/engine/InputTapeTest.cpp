@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bytes.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -116,7 +117,13 @@ TEST_F(InputTapeTest, CutShortGarbledOrLongerBytesAreRefusedWithTheReason) {
     std::string runPastTheEnd = InputTape{}.Encode();
     runPastTheEnd.back() = 1;                     // one frame
     runPastTheEnd += std::string("\x00\x05", 2);  // no changes, then five more like it
+    // A few bytes that would take more memory than any match: more frames than a recording ever keeps.
+    std::string tooLong = InputTape{}.Encode();
+    tooLong.pop_back();
+    engine::bytes::PutVarint(tooLong, InputTape::kMaxFrames + 1);
+    tooLong += std::string("\x00\x00", 2);
     const Case cases[] = {
+        {"more frames than a recording keeps", tooLong},
         {"empty", ""},
         {"inside the clocks", bytes.substr(0, 10)},
         {"inside the frames", bytes.substr(0, bytes.size() / 2)},

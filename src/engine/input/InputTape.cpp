@@ -96,7 +96,7 @@ public:
         if ((parts & kSeconds) && !(_in.F32(e.seconds) && Finite(e.seconds) && e.seconds >= 0.0f))
             return Fail("the frame time");
         if ((parts & kScreen) && !(Vec2(e.screen) && e.screen.x >= 1.0f && e.screen.y >= 1.0f &&
-                                   e.screen.x <= 65536.0f && e.screen.y <= 65536.0f))
+                                   e.screen.x <= InputTape::kMaxScreen && e.screen.y <= InputTape::kMaxScreen))
             return Fail("the screen size");
         if (parts & kButtons) {
             uint64_t mask = 0;
@@ -198,7 +198,6 @@ bool InputTape::Decode(const std::string& bytes, InputTape& out, std::string& er
         error = "it claims " + std::to_string(count) + " frames, more than any match has";
         return false;
     }
-    tape.frames.reserve(static_cast<size_t>(count));
     EntryReader reader(in, error);
     Entry e;
     while (tape.frames.size() < count) {

@@ -21,8 +21,10 @@ struct InputTape {
     FrameLoop::Clocks start;
     std::vector<Entry> frames;
 
-    // Far beyond any match (a day at 240 frames a second); a longer tape is refused as damaged.
-    static constexpr size_t kMaxFrames = size_t(86400) * 240;
+    // Two hours at 120 frames a second: a recording stops there, and a tape that claims more is refused,
+    // so that a file cannot ask for more memory than this many frames take.
+    static constexpr size_t kMaxFrames = size_t(7200) * 120;
+    static constexpr float kMaxScreen = 16384.0f;
     static constexpr size_t kMaxTouches = 20;
     static constexpr size_t kMaxKeys = 64;
 

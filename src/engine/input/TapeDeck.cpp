@@ -69,7 +69,8 @@ void TapeDeck::AfterInput() {
     if (!d.inFrame) return;
     d.inFrame = false;
     if (d.mode == Mode::Recording) {
-        d.recorded.frames.push_back({d.seconds, Input::screenSize(), Input::Capture()});
+        if (d.recorded.frames.size() < InputTape::kMaxFrames)
+            d.recorded.frames.push_back({d.seconds, Input::screenSize(), Input::Capture()});
         return;
     }
     const InputTape::Entry& e = d.playing->frames[d.position++];

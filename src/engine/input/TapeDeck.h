@@ -10,8 +10,8 @@ class FrameLoop;
 
 // Records, or plays back, an InputTape on every frame the loop runs, however often it runs them.
 // Recording keeps each frame's clock delta, the screen size and the input state the frame read, from
-// the next frame on. Playback puts back the clocks the recording started from, then runs each frame on
-// the recorded delta, screen and input in place of the live ones, until the tape runs out; the live ones
+// the next frame on, up to InputTape::kMaxFrames. Playback puts back the clocks the recording started from, then runs
+// each frame on the recorded delta, screen and input in place of the live ones, until the tape runs out; the live ones
 // then go on.
 class TapeDeck {
 public:
