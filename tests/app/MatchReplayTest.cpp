@@ -288,29 +288,50 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
     }
 }
 
-TEST_F(MatchReplayTest, TheGameOverScreenWatchesTheReplayOnTheRKeyAndEscapeStopsIt) {
-    Controller::ReplaySession::recordMatches = true;
-    Global::StaticInformation::matchSeed = 2;
-    support::Headless h;
-    scenes::RegisterScenes();
-    h.Load("Map1");
-    h.Step(30);
-    Manager()->events.MatchDecided(false);
-    h.Key(SDLK_r);
-    h.Flush();
-    h.Step();
-    EXPECT_TRUE(Controller::ReplaySession::watching());
-    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map1");
-    ASSERT_TRUE(engine::TapeDeck::playing());
+TEST_F(MatchReplayTest, WatchReplayAnswersTheMouseATouchAndTheRKeyAndEscapeStopsIt) {
+    using Gesture = void (*)(support::Headless&);
+    const std::pair<const char*, Gesture> gestures[] = {
+        {"a click", [](support::Headless& h) { h.ClickOn(*h.Find("WatchReplay")); }},
+        {"a tap",
+         [](support::Headless& h) {
+             const vec2 at = support::Headless::Middle(*h.Find("WatchReplay"));
+             h.Touches({engine::Touch{1, engine::TouchPhase::Began, at, vec2(0.0f)}});
+             h.Touches({engine::Touch{1, engine::TouchPhase::Ended, at, vec2(0.0f)}});
+             h.Flush();
+         }},
+        {"the R key",
+         [](support::Headless& h) {
+             h.Key(SDLK_r);
+             h.Flush();
+         }},
+    };
+    for (const auto& [what, gesture] : gestures) {
+        SCOPED_TRACE(what);
+        Reset();
+        Controller::ReplaySession::recordMatches = true;
+        Global::StaticInformation::matchSeed = 2;
+        support::Headless h;
+        scenes::RegisterScenes();
+        h.Load("Map1");
+        h.Step(30);
+        Manager()->events.MatchDecided(false);
+        h.Step();
+        ASSERT_FALSE(Controller::ReplaySession::watching());
+        gesture(h);
+        h.Step();
+        EXPECT_TRUE(Controller::ReplaySession::watching());
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map1");
+        ASSERT_TRUE(engine::TapeDeck::playing());
 
-    // The live Escape stops the tape early; the pieces still take no orders.
-    h.Step(5);
-    h.Key(SDLK_ESCAPE);
-    h.Flush();
-    h.Step();
-    EXPECT_FALSE(engine::TapeDeck::loaded());
-    EXPECT_TRUE(Controller::ReplaySession::watching());
-    for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
+        // The live Escape stops the tape early; the pieces still take no orders.
+        h.Step(5);
+        h.Key(SDLK_ESCAPE);
+        h.Flush();
+        h.Step();
+        EXPECT_FALSE(engine::TapeDeck::loaded());
+        EXPECT_TRUE(Controller::ReplaySession::watching());
+        for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
+    }
 }
 
 }  // namespace
