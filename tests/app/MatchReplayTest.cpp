@@ -31,6 +31,7 @@
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
 #include "support/Headless.h"
+#include "support/Window.h"
 
 namespace {
 
@@ -332,6 +333,44 @@ TEST_F(MatchReplayTest, WatchReplayAnswersTheMouseATouchAndTheRKeyAndEscapeStops
         EXPECT_TRUE(Controller::ReplaySession::watching());
         for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
     }
+}
+
+// A match played in a real window, with its pictures drawn every frame, is the same match when its replay
+// plays where nothing is drawn.
+TEST_F(MatchReplayTest, AWindowedMatchPlaysAgainTheSameWithoutTheWindow) {
+    std::string why;
+    auto window = support::OpenWindow(800, 450, why);
+    if (!window) GTEST_SKIP() << why;
+    std::vector<float> windowedEnd;
+    {
+        Controller::ReplaySession::recordMatches = true;
+        Global::StaticInformation::matchSeed = 12;
+        support::Headless h(std::move(window));
+        scenes::RegisterScenes();
+        h.Load("Map2");
+        Player player;
+        for (int frame = 0; frame < 240; ++frame) {
+            h.Queue(player(frame));
+            h.Step();
+        }
+        EXPECT_GT(player.selections, 0);
+        windowedEnd = Positions();
+        engine::SceneManager::LoadScene("Start");
+        h.Step();
+    }
+    const auto files = Global::ReplayFolder::Files();
+    ASSERT_EQ(files.size(), 1u);
+    const auto replay = app::LoadReplay(files[0]);
+    // The frame that asked for the other scene was the match's last.
+    EXPECT_EQ(replay->tape.frames.size(), 241u);
+
+    Reset();
+    support::Headless h(vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
+    scenes::RegisterScenes();
+    Controller::ReplaySession::Begin(replay, scenes::Skins());
+    h.Load(replay->scene);
+    h.Step(240);
+    EXPECT_EQ(Positions(), windowedEnd);
 }
 
 }  // namespace
