@@ -62,12 +62,14 @@ void ReplaySession::Begin(std::shared_ptr<const Global::Replay> replay, std::sha
             Own{StaticInformation::playerColor,       StaticInformation::difficulty,       StaticInformation::matchSeed,
                 StaticInformation::freshSeedPerMatch, StaticInformation::DeselectButton(), InputFactory::touchOnDesktop,
                 engine::Input::mouseAsTouch()};
-        PlayerPrefsManager::BeginScratch();
-    } else {
-        // A fresh scratch store for the next viewing.
-        PlayerPrefsManager::EndScratch();
-        PlayerPrefsManager::BeginScratch();
     }
+    // The player's own sound levels go on through the replay; they steer nothing in the match.
+    const float music = PlayerPrefsManager::GetMusicVolume(), effects = PlayerPrefsManager::GetEffectsVolume();
+    // A fresh scratch store for every viewing.
+    PlayerPrefsManager::EndScratch();
+    PlayerPrefsManager::BeginScratch();
+    PlayerPrefsManager::SetMusicVolume(music);
+    PlayerPrefsManager::SetEffectsVolume(effects);
     ++s.generation;
     s.last = replay;
     s.skins = skins;

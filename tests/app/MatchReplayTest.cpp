@@ -240,6 +240,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         support::Headless h;
         scenes::RegisterScenes();
         const int32_t coins = Global::PlayerPrefsManager::GetCoins();
+        Global::PlayerPrefsManager::SetMusicVolume(0.25f);
         h.Step(3);  // the clocks of a game that has run a while before the match
         h.Load("Map0");
         if (autoplay) {
@@ -270,6 +271,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         engine::GameObject* label = h.Find("ReplayLabel");
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->activeSelf());
+        EXPECT_FLOAT_EQ(Global::PlayerPrefsManager::GetMusicVolume(), 0.25f) << "the player's own sound level";
         // The tape's first frame was the one just run; the rest follow, whatever the live input says.
         h.Step(399);
         EXPECT_FALSE(engine::TapeDeck::playing());
