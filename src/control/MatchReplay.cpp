@@ -46,7 +46,7 @@ void MatchReplay::Awake() {
     d.deselectButton = StaticInformation::DeselectButton();
     d.leftRight = PlayerPrefsManager::GetLeftRightToggle();
     d.zoomTowardPointer = PlayerPrefsManager::GetZoomTowardPointer();
-    d.touch = InputFactory::touchOnDesktop;
+    d.touch = InputFactory::UsesTouch();
     d.watched = !engine::AppServices::unwatched();
     engine::TapeDeck::Record();
     _recording = true;
