@@ -98,6 +98,9 @@ TEST(CommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheOption) {
         {"--headless --speed 2x", "--speed"},
         {"--headless --speed ''", "--speed"},
         {"--headless --speed", "--speed"},
+        {"--headless --replay", "--replay"},
+        {"--headless --replay some.qmr --seed 3", "--replay"},
+        {"--replay some.qmr --scene Map1", "--replay"},
     };
     for (const auto& [arguments, option] : bad) {
         SCOPED_TRACE(arguments);
