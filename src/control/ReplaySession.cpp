@@ -122,6 +122,7 @@ bool ReplaySession::WatchLast(std::shared_ptr<Shop::ShopDatabase> skins) {
 void ReplaySession::Reset() {
     End();
     S() = Session{};
+    recordMatches = false;
 }
 
 }  // namespace Controller

@@ -39,6 +39,7 @@ public:
     // Watches the last replay, its scene loaded at the end of this frame; false when there is none.
     static bool WatchLast(std::shared_ptr<Shop::ShopDatabase> skins);
 
+    // Back to a fresh run: nothing watched, nothing recorded. For tests.
     static void Reset();
 };
 
