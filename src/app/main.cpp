@@ -24,6 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "hud/PauseControl.h"
 #include "progress/PlayerPrefsManager.h"
+#include "progress/Replay.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SettingsWindow.h"
@@ -263,6 +264,9 @@ int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     try {
+        // A replay file that cannot be played stops here, before anything is opened or written.
+        std::shared_ptr<const Global::Replay> replay;
+        if (options.replay) replay = std::make_shared<const Global::Replay>(Global::Replay::Load(*options.replay));
         engine::ResetEngine();
         engine::HttpClient::GlobalInit();
         if (options.data)
@@ -270,8 +274,7 @@ int main(int argc, char** argv) {
         else
             scenes::RegisterScenes();
         if (options.scene && !engine::SceneManager::HasScene(*options.scene)) Usage("no scene " + *options.scene);
-        // A replay that cannot be played stops here, before anything is opened or written.
-        const auto replay = options.replay ? app::LoadReplay(*options.replay) : nullptr;
+        if (replay) app::CheckReplay(*replay, *options.replay);
         const int code = options.headless ? RunHeadless(options, replay) : RunWindowed(options, replay);
         // The store also saves on a normal exit; a headless replay has nothing of the player's to save.
         if (!(replay && options.headless)) Global::PlayerPrefsManager::Save();

@@ -214,6 +214,13 @@ TEST_F(MatchReplayTest, TheProgramRefusesAReplayItCannotPlayAndTouchesNothing) {
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
         EXPECT_EQ(Snapshot(_folder), before) << "the store and the replays are as they were";
+        // A file that is no whole replay of this version is refused before the data folder is even opened.
+        if (std::string(c.says) == "none of this build's maps") continue;
+        const fs::path fresh = elsewhere / "fresh";
+        fs::create_directories(fresh);
+        RunProgram("--headless --replay '" + file.string() + "'", fresh, code);
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(fs::is_empty(fresh));
     }
     fs::remove_all(elsewhere);
 }
