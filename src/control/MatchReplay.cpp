@@ -3,6 +3,7 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "control/InputController.h"
 #include "control/InputFactory.h"
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TapeDeck.h"
 #include "engine/platform/AppServices.h"
+#include "engine/ui/CanvasScaler.h"
 #include "match/GameManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/ReplayFolder.h"
@@ -46,6 +48,7 @@ void MatchReplay::Awake() {
     d.deselectButton = StaticInformation::DeselectButton();
     d.leftRight = PlayerPrefsManager::GetLeftRightToggle();
     d.zoomTowardPointer = PlayerPrefsManager::GetZoomTowardPointer();
+    d.uiScale = static_cast<int32_t>(std::lround(engine::CanvasScaler::uiScale * 100.0f));
     d.touch = InputFactory::UsesTouch();
     d.watched = !engine::AppServices::unwatched();
     engine::TapeDeck::Record();

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/TapeDeck.h"
+#include "engine/ui/CanvasScaler.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/Replay.h"
 #include "progress/ShopDatabase.h"
@@ -27,6 +28,7 @@ struct Own {
     int32_t deselectButton;
     bool touchOnDesktop;
     bool mouseAsTouch;
+    float uiScale;
 };
 
 struct Session {
@@ -61,15 +63,17 @@ void ReplaySession::Begin(std::shared_ptr<const Global::Replay> replay, std::sha
         s.own =
             Own{StaticInformation::playerColor,       StaticInformation::difficulty,       StaticInformation::matchSeed,
                 StaticInformation::freshSeedPerMatch, StaticInformation::DeselectButton(), InputFactory::touchOnDesktop,
-                engine::Input::mouseAsTouch()};
+                engine::Input::mouseAsTouch(),        engine::CanvasScaler::uiScale};
     }
-    // The player's own sound levels go on through the replay; they steer nothing in the match.
+    // The player's own sound levels and colours go on through the replay; they steer nothing in the match.
     const float music = PlayerPrefsManager::GetMusicVolume(), effects = PlayerPrefsManager::GetEffectsVolume();
+    const std::string palette = PlayerPrefsManager::GetAlliancePalette();
     // A fresh scratch store for every viewing.
     PlayerPrefsManager::EndScratch();
     PlayerPrefsManager::BeginScratch();
     PlayerPrefsManager::SetMusicVolume(music);
     PlayerPrefsManager::SetEffectsVolume(effects);
+    PlayerPrefsManager::SetAlliancePalette(palette);
     ++s.generation;
     s.last = replay;
     s.skins = skins;
@@ -81,6 +85,9 @@ void ReplaySession::Begin(std::shared_ptr<const Global::Replay> replay, std::sha
     PlayerPrefsManager::SetDeselectButton(r.deselectButton);
     PlayerPrefsManager::SetLeftRightToggle(r.leftRight);
     PlayerPrefsManager::SetZoomTowardPointer(r.zoomTowardPointer);
+    // The layout the recorded pointer met.
+    PlayerPrefsManager::SetUiScale(r.uiScale);
+    engine::CanvasScaler::uiScale = static_cast<float>(r.uiScale) / 100.0f;
     if (skins) skins->OnEnable();  // the catalogue's owned skins, as the recorded player had them
 
     StaticInformation::playerColor = r.color;
@@ -106,6 +113,7 @@ void ReplaySession::End() {
     StaticInformation::SetDeselectButton(own.deselectButton);
     InputFactory::touchOnDesktop = own.touchOnDesktop;
     engine::Input::SetMouseAsTouch(own.mouseAsTouch);
+    engine::CanvasScaler::uiScale = own.uiScale;
     s.own.reset();
     s.skins.reset();
     ++s.generation;

@@ -2,12 +2,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Bytes.h"
 #include "engine/core/Error.h"
 #include "engine/platform/FileBytes.h"
 #include "progress/DataFile.h"
+#include "progress/StaticInformation.h"
 
 namespace Global {
 namespace {
@@ -33,6 +35,7 @@ nlohmann::json Describe(const Replay& r) {
     d["deselectButton"] = r.deselectButton;
     d["leftRight"] = r.leftRight;
     d["zoomTowardPointer"] = r.zoomTowardPointer;
+    d["uiScale"] = r.uiScale;
     d["touch"] = r.touch;
     d["watched"] = r.watched;
     d["autoplay"] = r.autoplay;
@@ -49,7 +52,7 @@ PlayScene::Alliance Colour(const JsonField& field) {
 
 void ReadDescription(const JsonField& d, Replay& r) {
     d.Only({"scene", "seed", "difficulty", "color", "skin", "ownedSkins", "coins", "screen", "deselectButton",
-            "leftRight", "zoomTowardPointer", "touch", "watched", "autoplay"});
+            "leftRight", "zoomTowardPointer", "uiScale", "touch", "watched", "autoplay"});
     r.scene = d["scene"].NonEmptyString(64);
     const JsonField seed = d["seed"];
     if (!seed.json().is_number_unsigned()) seed.Fail("must be a whole number from 0 up");
@@ -66,6 +69,11 @@ void ReadDescription(const JsonField& d, Replay& r) {
     r.deselectButton = d["deselectButton"].Int(0, 1);
     r.leftRight = d["leftRight"].Int(0, 1);
     r.zoomTowardPointer = d["zoomTowardPointer"].Int(0, 1);
+    const JsonField scale = d["uiScale"];
+    r.uiScale = scale.Int();
+    const auto& steps = StaticInformation::UiScales;
+    if (std::find(steps.begin(), steps.end(), r.uiScale) == steps.end())
+        scale.Fail("must be one of the UI scales, 75 to 200 in steps of 25");
     r.touch = d["touch"].Bool();
     r.watched = d["watched"].Bool();
     r.autoplay = d["autoplay"].Bool();

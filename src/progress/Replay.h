@@ -39,6 +39,7 @@ struct Replay {
     int32_t deselectButton = 1;           // the on-screen deselect button offered (1) or not (0)
     int32_t leftRight = 1;                // ... on the right (1) or the left (0)
     int32_t zoomTowardPointer = 0;
+    int32_t uiScale = 100;  // percent, one of StaticInformation::UiScales
     bool touch = false;     // played by touch
     bool watched = true;    // pointer handling and what only the screen shows ran
     bool autoplay = false;  // the player's own pieces were played by their bot

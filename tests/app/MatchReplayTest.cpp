@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/TapeDeck.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "hud/GameOverCanvas.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
@@ -248,6 +249,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         scenes::RegisterScenes();
         const int32_t coins = Global::PlayerPrefsManager::GetCoins();
         Global::PlayerPrefsManager::SetMusicVolume(0.25f);
+        Global::StaticInformation::SetUiScale(150);
         h.Step(3);  // the clocks of a game that has run a while before the match
         h.Load("Map0");
         if (autoplay) {
@@ -271,6 +273,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         engine::GameObject* watch = h.Find("WatchReplay");
         ASSERT_NE(watch, nullptr);
 
+        Global::StaticInformation::SetUiScale(75);  // the player's choice since
         h.ClickOn(*watch);
         h.Step();  // the scene is built at the end of the click's frame
         ASSERT_TRUE(Controller::ReplaySession::watching());
@@ -279,6 +282,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->activeSelf());
         EXPECT_FLOAT_EQ(Global::PlayerPrefsManager::GetMusicVolume(), 0.25f) << "the player's own sound level";
+        EXPECT_EQ(engine::CanvasScaler::uiScale, 1.5f) << "the layout the recorded pointer met";
         // The tape's first frame was the one just run; the rest follow, whatever the live input says.
         h.Step(399);
         EXPECT_FALSE(engine::TapeDeck::playing());
@@ -294,6 +298,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
         EXPECT_FALSE(Controller::ReplaySession::watching());
         EXPECT_FALSE(Global::PlayerPrefsManager::scratch());
         EXPECT_EQ(Global::PlayerPrefsManager::GetCoins(), coins);
+        EXPECT_EQ(engine::CanvasScaler::uiScale, 0.75f);
         EXPECT_EQ(Global::ReplayFolder::Files().size(), 1u);
     }
 }
