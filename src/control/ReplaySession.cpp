@@ -65,15 +65,18 @@ void ReplaySession::Begin(std::shared_ptr<const Global::Replay> replay, std::sha
                 StaticInformation::freshSeedPerMatch, StaticInformation::DeselectButton(), InputFactory::touchOnDesktop,
                 engine::Input::mouseAsTouch(),        engine::CanvasScaler::uiScale};
     }
-    // The player's own sound levels and colours go on through the replay; they steer nothing in the match.
+    // The player's own sound levels, colours and quality go on through the replay; they steer nothing in the
+    // match.
     const float music = PlayerPrefsManager::GetMusicVolume(), effects = PlayerPrefsManager::GetEffectsVolume();
     const std::string palette = PlayerPrefsManager::GetAlliancePalette();
+    const int32_t quality = PlayerPrefsManager::GetQuality();
     // A fresh scratch store for every viewing.
     PlayerPrefsManager::EndScratch();
     PlayerPrefsManager::BeginScratch();
     PlayerPrefsManager::SetMusicVolume(music);
     PlayerPrefsManager::SetEffectsVolume(effects);
     PlayerPrefsManager::SetAlliancePalette(palette);
+    PlayerPrefsManager::SetQuality(quality);
     ++s.generation;
     s.last = replay;
     s.skins = skins;
@@ -103,7 +106,10 @@ void ReplaySession::End() {
     Session& s = S();
     if (!s.own) return;
     if (engine::TapeDeck::loaded()) engine::TapeDeck::Stop();
+    const int32_t quality = PlayerPrefsManager::GetQuality();
     PlayerPrefsManager::EndScratch();
+    // A quality the recorded player chose during the match gives way to the player's own.
+    if (PlayerPrefsManager::GetQuality() != quality) StaticInformation::SetQuality(PlayerPrefsManager::GetQuality());
     if (s.skins) s.skins->OnEnable();
     const Own own = *s.own;
     StaticInformation::playerColor = own.color;
