@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/RewardDatabase.h"
@@ -26,7 +27,12 @@ const engine::vec4 kLoseOutline{1.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
 
+void GameOverCanvas::ShowReplayButton() {
+    if (auto* watch = watchReplayButton.get()) watch->gameObject().SetActive(static_cast<bool>(watchReplay));
+}
+
 void GameOverCanvas::ShowWin() {
+    ShowReplayButton();
     if (auto* title = gameOverText.get()) {
         title->text = "YOU WIN!";
         title->outlineColor = kWinOutline;
@@ -41,6 +47,7 @@ void GameOverCanvas::ShowWin() {
 }
 
 void GameOverCanvas::ShowLost() {
+    ShowReplayButton();
     if (auto* title = gameOverText.get()) {
         title->text = "YOU LOSE!";
         title->outlineColor = kLoseOutline;

@@ -35,7 +35,7 @@ public:
     std::shared_ptr<engine::PostProcessProfile> loseProfile;
     engine::Ref<engine::Button> tryAgainButton;
     engine::Ref<engine::Button> watchReplayButton;
-    // Plays the finished match again; set by the scene.
+    // Plays the finished match again; set by the scene when the match has a replay.
     std::function<void()> watchReplay;
 
     void ShowWin();
@@ -51,6 +51,8 @@ public:
     void Update() override;
 
 private:
+    // Offered only when there is a replay to watch.
+    void ShowReplayButton();
     engine::Routine CountCoinsUp();
     engine::Routine AdjustRainingCoinsScale();
 };

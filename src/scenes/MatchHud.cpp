@@ -292,7 +292,9 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
     auto* gameOver = BuildGameOver(s, volume);
-    gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };
+    // Only a match that records its replay, or is one, has one to watch.
+    if (Controller::ReplaySession::recordMatches || Controller::ReplaySession::watching())
+        gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };
     gm.events.Listen(*gameOver);
     BuildSettings(s, *hud, *controller, *gameOver);
 }

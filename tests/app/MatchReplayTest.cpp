@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/TapeDeck.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "hud/GameOverCanvas.h"
 #include "match/AllianceGroup.h"
@@ -346,6 +347,29 @@ TEST_F(MatchReplayTest, WatchReplayAnswersTheMouseATouchAndTheRKeyAndEscapeStops
         EXPECT_FALSE(engine::TapeDeck::loaded());
         EXPECT_TRUE(Controller::ReplaySession::watching());
         for (auto* controller : h.FindAllOfType<Controller::InputController>()) EXPECT_FALSE(controller->enabled());
+    }
+}
+
+TEST_F(MatchReplayTest, AMatchThatKeepsNoReplayOffersNoneToWatch) {
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "not recording");
+        Reset();
+        Controller::ReplaySession::recordMatches = record;
+        Global::StaticInformation::matchSeed = 3;
+        support::Headless h;
+        scenes::RegisterScenes();
+        h.Load("Map0");
+        h.Step(10);
+        Manager()->events.MatchDecided(false);
+        h.Step();
+        auto* over = h.FindOfType<Global::GameOverCanvas>();
+        ASSERT_NE(over, nullptr);
+        ASSERT_TRUE(over->watchReplayButton);
+        EXPECT_EQ(over->watchReplayButton->gameObject().activeInHierarchy(), record);
+        h.Key(SDLK_r);
+        h.Flush();
+        h.Step();
+        EXPECT_EQ(Controller::ReplaySession::watching(), record);
     }
 }
 
