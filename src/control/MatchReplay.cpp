@@ -67,12 +67,14 @@ void MatchReplay::Update() {
         if (controller->enabled()) controller->SetEnabled(false);
 }
 
-std::filesystem::path MatchReplay::Finish() {
+std::filesystem::path MatchReplay::Finish(bool leaving) {
     if (!_recording) return {};
     _recording = false;
     if (!engine::TapeDeck::recording()) return {};
     auto replay = std::make_shared<Global::Replay>(description);
     replay->tape = engine::TapeDeck::Stop();
+    // The frame that took the player away is left out: the replay ends with the match still there.
+    if (leaving && !replay->tape.frames.empty()) replay->tape.frames.pop_back();
     ReplaySession::SetLast(replay);
     std::string error;
     return Global::ReplayFolder::Save(*replay, error);
@@ -81,7 +83,7 @@ std::filesystem::path MatchReplay::Finish() {
 void MatchReplay::OnMatchDecided(bool) { Finish(); }
 
 void MatchReplay::OnDestroy() {
-    Finish();
+    Finish(true);
     if (_watching != 0 && _watching == ReplaySession::generation()) ReplaySession::End();
 }
 

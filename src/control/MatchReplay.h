@@ -29,8 +29,9 @@ public:
     Global::Replay description;
 
     bool recording() const { return _recording; }
-    // Ends the recording and keeps the replay; returns its file, empty when none was kept.
-    std::filesystem::path Finish();
+    // Ends the recording and keeps the replay; returns its file, empty when none was kept. `leaving`: the
+    // scene goes at the end of this frame, which the replay then leaves out.
+    std::filesystem::path Finish(bool leaving = false);
 
     void Awake() override;
     void Update() override;

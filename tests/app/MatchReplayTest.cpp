@@ -18,6 +18,7 @@
 #include "control/ReplaySession.h"
 #include "engine/core/Error.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/TapeDeck.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -373,6 +374,48 @@ TEST_F(MatchReplayTest, AMatchThatKeepsNoReplayOffersNoneToWatch) {
     }
 }
 
+// The player left before the end: the replay ends where the match was left, in the window and headless.
+TEST_F(MatchReplayTest, AMatchLeftBeforeItsEndPlaysAgainToWhereItWasLeft) {
+    Controller::ReplaySession::recordMatches = true;
+    Global::StaticInformation::matchSeed = 4;
+    std::vector<float> leftAt;
+    double secondsLeft = 0.0;
+    {
+        support::Headless h;
+        scenes::RegisterScenes();
+        h.Load("Map1");
+        Player player;
+        for (int frame = 0; frame < 200; ++frame) {
+            h.Queue(player(frame));
+            h.Step();
+        }
+        leftAt = Positions();
+        secondsLeft = engine::Time::timeAsDouble();
+        engine::SceneManager::LoadScene("StageSelect");
+        h.Step();
+    }
+    const auto files = Global::ReplayFolder::Files();
+    ASSERT_EQ(files.size(), 1u);
+    const auto replay = app::LoadReplay(files[0]);
+    EXPECT_EQ(replay->tape.frames.size(), 200u);
+
+    Reset();
+    app::HeadlessMatchOptions o;
+    o.replay = replay;
+    const auto report = app::RunHeadlessMatch(o);
+    EXPECT_EQ(report["result"], "undecided");
+    EXPECT_EQ(report["seconds"].get<float>(), static_cast<float>(secondsLeft));
+
+    Reset();
+    support::Headless h;
+    scenes::RegisterScenes();
+    Controller::ReplaySession::Begin(replay, scenes::Skins());
+    h.Load(replay->scene);
+    h.Step(200);
+    EXPECT_EQ(Positions(), leftAt);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Map1") << "the replay stays in the match";
+}
+
 // A match played in a real window, with its pictures drawn every frame, is the same match when its replay
 // plays where nothing is drawn.
 TEST_F(MatchReplayTest, AWindowedMatchPlaysAgainTheSameWithoutTheWindow) {
@@ -399,8 +442,8 @@ TEST_F(MatchReplayTest, AWindowedMatchPlaysAgainTheSameWithoutTheWindow) {
     const auto files = Global::ReplayFolder::Files();
     ASSERT_EQ(files.size(), 1u);
     const auto replay = app::LoadReplay(files[0]);
-    // The frame that asked for the other scene was the match's last.
-    EXPECT_EQ(replay->tape.frames.size(), 241u);
+    // The frame that asked for the other scene is left out.
+    EXPECT_EQ(replay->tape.frames.size(), 240u);
 
     Reset();
     support::Headless h(vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
