@@ -39,15 +39,17 @@ void MatchReplay::Awake() {
     d.difficulty = StaticInformation::difficulty;
     d.color = StaticInformation::playerColor;
     d.skin = PlayerPrefsManager::GetEquippedSkinCode();
+    if (d.skin.empty() || d.skin.size() > 64) d.skin = StaticInformation::DefaultSkinCode();  // as the match reads it
     if (auto* gm = gM.get(); gm && gm->shopDatabase)
         for (const auto& item : gm->shopDatabase->items)
             if (item.IsPurchased()) d.ownedSkins.push_back(item.code);
     d.coins = PlayerPrefsManager::GetCoins();
     d.width = static_cast<int32_t>(engine::Input::screenSize().x);
     d.height = static_cast<int32_t>(engine::Input::screenSize().y);
-    d.deselectButton = StaticInformation::DeselectButton();
-    d.leftRight = PlayerPrefsManager::GetLeftRightToggle();
-    d.zoomTowardPointer = PlayerPrefsManager::GetZoomTowardPointer();
+    // As the controls read them: 1 is on, anything else off.
+    d.deselectButton = StaticInformation::DeselectButton() == 1 ? 1 : 0;
+    d.leftRight = PlayerPrefsManager::GetLeftRightToggle() == 1 ? 1 : 0;
+    d.zoomTowardPointer = PlayerPrefsManager::GetZoomTowardPointer() == 1 ? 1 : 0;
     d.uiScale = static_cast<int32_t>(std::lround(engine::CanvasScaler::uiScale * 100.0f));
     d.touch = InputFactory::UsesTouch();
     d.watched = !engine::AppServices::unwatched();
