@@ -145,6 +145,8 @@ TEST_F(MatchReplayTest, ARecordedMatchPlaysAgainToTheSameReport) {
             Reset();
             app::HeadlessMatchOptions again;
             again.replay = app::LoadReplay(files.back());
+            // At another game speed: the same frames, more or fewer of them to a presented one.
+            again.speed = seed % 2 == 1 ? 4.0f : 0.5f;
             EXPECT_EQ(app::RunHeadlessMatch(again).dump(), recorded);
             EXPECT_EQ(Global::ReplayFolder::Files(), files) << "a replay records no replay";
             EXPECT_EQ(ReadAll(Global::PlayerPrefsManager::path()), prefs) << "a replay pays and saves nothing";
