@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -168,6 +169,34 @@ TEST_F(FrameLoopTest, DestroyRemovesAtTheEndOfTheFrameAndRefsTurnNull) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(h.Find("victim"), nullptr);
     EXPECT_EQ(g_calls.back(), "v.Destroy");
+}
+
+class SwitchOnAndDestroy : public Component {
+public:
+    GameObject* target = nullptr;
+    void Update() override {
+        if (!target) return;
+        target->SetActive(true);
+        Destroy(target);
+        target = nullptr;
+    }
+};
+
+// An object switched on and destroyed in one frame, after that frame's starts, leaves nothing behind in the
+// start queue, its transform included (the sanitized build sees a freed one read).
+TEST_F(FrameLoopTest, AnObjectSwitchedOnAndDestroyedBeforeItStartsIsNeverStarted) {
+    h.Build([&](Scene& s) {
+        GameObject* early = s.CreateGameObject("early");
+        early->SetActive(false);
+        early->AddComponent<Recorder>()->tag = "e";
+        s.CreateGameObject("switch")->AddComponent<SwitchOnAndDestroy>()->target = early;
+    });
+    h.Step();
+    EXPECT_EQ(h.Find("early"), nullptr);
+    h.scene().CreateGameObject("late")->AddComponent<Recorder>()->tag = "l";
+    h.Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "e.Start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.Start"), 1);
 }
 
 TEST_F(FrameLoopTest, DelayedDestroyWaitsItsTime) {

@@ -90,6 +90,8 @@ void Scene::EnlistTimed(Component* c) {
 }
 
 void Scene::QueueStart(Component* c) {
+    // A transform has no Start and is never listed, so nothing would take it out of the queue again.
+    if (c == c->_gameObject->_transform) return;
     if (!c->_started && !c->_destroyed && &c->scene() == this) _pendingStart.Insert(c->_order, c);
 }
 
