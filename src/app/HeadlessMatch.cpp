@@ -13,6 +13,7 @@
 #include "engine/platform/AppServices.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/MatchTally.h"
 #include "match/Outpost.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/Replay.h"
@@ -44,17 +45,18 @@ nlohmann::json Report(const HeadlessMatchOptions& options, const MatchRecorder& 
     report["result"] = ResultName(recorder.result());
     report["coins"] = Global::PlayerPrefsManager::GetCoins();
     auto& alliances = report["alliances"] = nlohmann::json::array();
-    for (const auto& colour : recorder.colours()) {
-        const auto* group = gm.GetGroup(colour.alliance);
+    for (const auto alliance : recorder.colours()) {
+        const auto* group = gm.GetGroup(alliance);
+        const auto& figures = recorder.tally->Of(alliance);
         int owned = 0;
         for (const auto* outpost : gm.allOutposts)
-            if (outpost->outpostAlliance == colour.alliance) ++owned;
+            if (outpost->outpostAlliance == alliance) ++owned;
         nlohmann::json entry;
-        entry["alliance"] = PlayScene::AllianceName(colour.alliance);
+        entry["alliance"] = PlayScene::AllianceName(alliance);
         entry["pieces"] = group ? group->GetAllPieces().size() : 0;
-        entry["spawned"] = colour.spawned;
+        entry["spawned"] = figures.spawned;
         entry["outposts"] = owned;
-        entry["eliminatedAt"] = colour.eliminatedAt ? nlohmann::json(*colour.eliminatedAt) : nlohmann::json(nullptr);
+        entry["eliminatedAt"] = figures.eliminatedAt ? nlohmann::json(*figures.eliminatedAt) : nlohmann::json(nullptr);
         alliances.push_back(entry);
     }
     auto& outposts = report["outposts"] = nlohmann::json::array();
@@ -147,11 +149,18 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& given) {
         replay->description.seed = options.seed;
         replay->description.autoplay = options.autoplay;
     }
+    // A match screen keeps its tally; the start screen's backdrop shows none, so the report brings its own.
+    auto* tally = scene.FindObjectOfType<PlayScene::MatchTally>();
+    if (!tally) {
+        tally = gm->gameObject().AddComponent<PlayScene::MatchTally>();
+        gm->events.Listen(*tally);
+    }
     auto* watcher = scene.CreateGameObject("Match recorder");
     // A replay's scene puts the player's bot in place itself, as a watched replay's does.
     if (options.autoplay && !options.replay) watcher->AddComponent<BotController::Autoplay>()->gM = gm;
     auto* recorder = watcher->AddComponent<MatchRecorder>();
     recorder->gM = gm;
+    recorder->tally = tally;
     gm->events.Listen(*recorder);
 
     const int64_t frames = options.replay ? static_cast<int64_t>(options.replay->tape.frames.size())

@@ -15,6 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/MatchBar.h"
+#include "match/GameManager.h"
+#include "match/MatchTally.h"
 #include "progress/RewardDatabase.h"
 
 namespace Global {
@@ -37,6 +40,7 @@ void GameOverCanvas::ShowWin() {
         title->text = "YOU WIN!";
         title->outlineColor = kWinOutline;
     }
+    ShowFigures();
     gameObject().SetActive(true);
     if (auto* image = coinsImage.get()) image->SetEnabled(true);
     StartRoutine(CountCoinsUp());
@@ -52,9 +56,25 @@ void GameOverCanvas::ShowLost() {
         title->text = "YOU LOSE!";
         title->outlineColor = kLoseOutline;
     }
+    ShowFigures();
     gameObject().SetActive(true);
     if (auto* sound = audioLost.get()) sound->Play();
     if (auto* v = volume.get()) v->profile = loseProfile;
+}
+
+void GameOverCanvas::ShowFigures() {
+    const PlayScene::MatchTally* t = tally.get();
+    const PlayScene::GameManager* gm = gM.get();
+    if (!t || !gm) return;
+    const auto& mine = t->Of(gm->playerAlliance);
+    auto set = [](const engine::Ref<engine::Text>& text, const std::string& value) {
+        if (auto* label = text.get()) label->text = value;
+    };
+    set(timeText, PlayScene::MatchBar::Clock(t->Duration()));
+    set(madeText, std::to_string(mine.spawned));
+    set(lostText, std::to_string(mine.lost));
+    set(killsText, std::to_string(mine.kills));
+    set(outpostsText, std::to_string(mine.outpostsTaken));
 }
 
 void GameOverCanvas::Menu() { engine::SceneManager::LoadScene(0); }

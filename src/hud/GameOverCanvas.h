@@ -17,6 +17,11 @@ class PostProcessVolume;
 class PostProcessProfile;
 }  // namespace engine
 
+namespace PlayScene {
+class GameManager;
+class MatchTally;
+}  // namespace PlayScene
+
 namespace Global {
 
 // The screen shown when a match is decided: a title, on a win the reward counted up from zero and raining
@@ -37,6 +42,14 @@ public:
     engine::Ref<engine::Button> watchReplayButton;
     // Plays the finished match again; set by the scene when the match has a replay.
     std::function<void()> watchReplay;
+    // The player's figures of the match, filled from the tally when the screen shows; may be absent.
+    engine::Ref<PlayScene::GameManager> gM;
+    engine::Ref<PlayScene::MatchTally> tally;
+    engine::Ref<engine::Text> timeText;
+    engine::Ref<engine::Text> madeText;
+    engine::Ref<engine::Text> lostText;
+    engine::Ref<engine::Text> killsText;
+    engine::Ref<engine::Text> outpostsText;
 
     void ShowWin();
     void ShowLost();
@@ -53,6 +66,7 @@ public:
 private:
     // Offered only when there is a replay to watch.
     void ShowReplayButton();
+    void ShowFigures();
     engine::Routine CountCoinsUp();
     engine::Routine AdjustRainingCoinsScale();
 };

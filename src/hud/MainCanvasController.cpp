@@ -6,15 +6,20 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AppServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hud/AudioDatabase.h"
+#include "hud/BannerColumn.h"
+#include "hud/TextContrast.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Outpost.h"
@@ -26,8 +31,10 @@ namespace {
 constexpr float kHealthBarLift = 0.6f;
 constexpr float kInvasionSliderDrop = 0.4f;
 constexpr float kLvlUpTextLift = 0.5f;
-constexpr float kBannerSpacing = 80.0f;
-constexpr float kBannerWidth = 600.0f, kBannerHeight = 70.0f, kBannerMargin = 20.0f;
+// What a banner leaves of the screen's width, and a generous guess at its letters' mean width (of the
+// font size): words that might not fit on one line wrap onto a second.
+constexpr float kBannerMargin = 20.0f;
+constexpr float kBannerLetterWidth = 0.55f;
 constexpr float kLvlUpFontSize = 35.0f;
 constexpr float kFillAlpha = 0.8f;
 
@@ -203,17 +210,34 @@ void MainCanvasController::AddEliminationText(AllianceGroup* alliance) {
         if (alliance->alliance != gM->playerAlliance && source->clip) source->Play();
     }
 
+    // The text on a plate of its own, so that every team colour reads on the pale board.
+    auto* plate = uiSpawnElementsParent->gameObject().scene().CreateGameObject("Banner", uiSpawnElementsParent.get());
+    engine::RectTransform* plateRect = engine::RectTransform::Of(*plate);
+    plateRect->sizeDelta = kBannerSize;
+    plate->transform().SetLocalPosition(engine::vec3(0.0f));
+    auto* plateImage = plate->AddComponent<engine::Image>();
+    plateImage->color = kBannerPlate;
+    plateImage->color.a = 0.0f;
+    plateImage->raycastTarget = false;
     engine::GameObject* go = CloneOverlay(gM->eliminationTextTemplate, false);
-    go->transform().SetLocalPosition(engine::vec3(0.0f));
+    go->transform().SetParent(&plate->transform(), false);
+    if (auto* rect = engine::RectTransform::Of(*go)) {
+        rect->anchorMin = engine::vec2(0.0f);
+        rect->anchorMax = engine::vec2(1.0f);
+        rect->sizeDelta = engine::vec2(0.0f);
+        rect->SetAnchoredPosition(engine::vec2(0.0f));
+    }
     TextInformation info = RecordText(go);
+    info.GO = plate;
+    info.Plate = plateImage;
     if (auto* txt = info.Txt.get()) {
         txt->text = alliance->ToString() + " Team has been eliminated!";
         txt->dilation = -1.0f;
-        if (const auto& material = gM->GetBaseMaterial(alliance->alliance)) txt->color = material->color;
+        txt->fontSize = kBannerFontSize;
+        txt->wordWrap = false;
+        if (const auto& material = gM->GetBaseMaterial(alliance->alliance))
+            txt->color = ReadableOn(material->color, kBannerPlate, kBannerContrast);
     }
-    // No wider than the screen leaves room for (a large UI scale): the words wrap onto a second line.
-    if (auto* canvas = GetComponent<engine::Canvas>())
-        SetSize(info.Rect.get(), engine::vec2(std::min(kBannerWidth, canvas->size().x - kBannerMargin), kBannerHeight));
     // A group that is refilled and eliminated again gets a fresh banner at the end of the stack.
     RemoveEliminationText(alliance);
     _eliminationTextDict.emplace_back(alliance, info);
@@ -238,6 +262,51 @@ void MainCanvasController::RefreshColours() {
         ShowMark(rect->gameObject(), outpost->GetInvadingAlliance());
         if (auto* fill = info.Fill.get())
             fill->color = engine::vec4(engine::vec3(outpost->GetInvadingColor()), kFillAlpha);
+    }
+}
+
+void MainCanvasController::PlaceBanners() {
+    if (_eliminationTextDict.empty()) return;
+    engine::Transform* parent = uiSpawnElementsParent.get();
+    engine::RectTransform* parentRect = parent ? engine::RectTransform::Of(parent->gameObject()) : nullptr;
+    const engine::Canvas* canvas = parentRect ? parentRect->rootCanvas() : nullptr;
+    const float unit = canvas ? canvas->scaleFactor() : 1.0f;
+    const engine::vec2 screen = engine::Input::screenSize();
+
+    std::vector<engine::Rect> clear;
+    for (const auto& ref : keepClear)
+        if (engine::RectTransform* rect = ref.get(); rect && rect->gameObject().activeInHierarchy())
+            clear.push_back(rect->GetScreenRect());
+    for (engine::Button* button : scene().FindObjectsOfType<engine::Button>())
+        if (!button->transform().IsChildOf(parent) && button->isActiveAndEnabled())
+            clear.push_back(engine::RectTransform::Of(button->gameObject())->GetScreenRect());
+
+    // No wider than the screen leaves room for (a large UI scale); then the words may take two lines.
+    const float width = std::min(kBannerSize.x, screen.x / unit - kBannerMargin);
+    size_t longest = 0;
+    for (const auto& [group, info] : _eliminationTextDict)
+        if (const engine::Text* txt = info.Txt.get()) longest = std::max(longest, txt->text.size());
+    const bool wrap = static_cast<float>(longest) * kBannerLetterWidth * kBannerFontSize > width - kBannerFontSize;
+    const engine::vec2 size(width, kBannerSize.y + (wrap ? kBannerFontSize * 1.2f : 0.0f));
+    for (auto& [group, info] : _eliminationTextDict) {
+        if (engine::Text* txt = info.Txt.get()) txt->wordWrap = wrap;
+        if (engine::GameObject* go = info.GO.get()) SetSize(engine::RectTransform::Of(*go), size);
+    }
+
+    BannerColumn column;
+    column.centreX = screen.x * 0.5f;
+    column.top = kBannerTop * unit;
+    column.bottom = screen.y;
+    column.gap = kBannerGap * unit;
+    column.size = size * unit;
+    const auto slots = column.Place(_eliminationTextDict.size(), clear);
+    for (size_t k = 0; k < slots.size(); ++k) {
+        engine::GameObject* go = _eliminationTextDict[k].second.GO.get();
+        if (!go) continue;
+        go->SetActive(slots[k].has_value());
+        if (!slots[k]) continue;
+        const engine::vec2 centre = slots[k]->center();
+        go->transform().SetPosition(engine::vec3(centre.x, screen.y - centre.y, 0.0f));
     }
 }
 
@@ -281,12 +350,12 @@ void MainCanvasController::LateUpdate() {
             slider->SetValue(outpost->GetInvasionProgress() / Outpost::GetTimeNeeded());
     }
 
-    // 3. Banners, stacked downward in elimination order.
+    // 3. Banners, in their column; one waiting for a place neither shows nor ages.
     _allianceGroupDestroy.clear();
-    int i = 0;
+    if (place) PlaceBanners();
     for (auto& [group, info] : _eliminationTextDict) {
-        ++i;
-        if (auto* go = info.GO.get()) go->transform().SetLocalPosition(engine::vec3(0.0f, -kBannerSpacing * i, 0.0f));
+        engine::GameObject* go = info.GO.get();
+        if (go && !go->activeSelf()) continue;
         const int prog = ++info.AnimProg;
         engine::Text* txt = info.Txt.get();
         if (prog < kBannerFadeIn) {
@@ -297,6 +366,9 @@ void MainCanvasController::LateUpdate() {
         } else {
             _allianceGroupDestroy.push_back(group.get());
         }
+        // The plate comes and goes with its text.
+        if (auto* plate = info.Plate.get(); plate && txt)
+            plate->color.a = kBannerPlate.a * std::clamp(1.0f + txt->dilation, 0.0f, 1.0f);
     }
     for (AllianceGroup* group : _allianceGroupDestroy) RemoveEliminationText(group);
     // A banner whose group has gone is dropped when its time is up all the same.
@@ -314,8 +386,10 @@ void MainCanvasController::LateUpdate() {
         if (place) {
             if (auto* go = info.GO.get())
                 go->transform().SetPosition(camera->WorldToScreenPoint(piece->GetPosition() + up * kLvlUpTextLift));
-            if (txt) txt->fontSize = kLvlUpFontSize / s;
-            SetSize(info.Rect.get(), ScaledSize(_initialLvlUpTextSize, s));
+            // Readable however far the camera zooms out; growing as it zooms in.
+            const float font = std::max(kLvlUpMinFontSize, kLvlUpFontSize / s);
+            if (txt) txt->fontSize = font;
+            SetSize(info.Rect.get(), glm::max(ScaledSize(_initialLvlUpTextSize, s), engine::vec2(8.0f, 2.0f) * font));
         }
         if (prog < kLvlUpFadeIn) {
             if (txt) txt->dilation = static_cast<float>(prog) / kLvlUpFadeIn - 1.0f;

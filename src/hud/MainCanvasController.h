@@ -46,6 +46,8 @@ struct TextInformation {
     engine::Ref<engine::Text> Txt;
     engine::Ref<engine::RectTransform> Rect;
     int AnimProg = 0;
+    // Banners only: the dark plate the text stands on, which is the banner's scene object.
+    engine::Ref<engine::Image> Plate;
 };
 
 // The match's screen-space overlays that follow things on the board: health bars, capture sliders,
@@ -63,6 +65,20 @@ public:
     // Each alliance's mark, by its number, shown in the alliance's colour on an "AllianceMark" image of
     // a health bar (the piece's) or capture slider (the invader's); one without that image shows none.
     std::array<std::shared_ptr<engine::Texture>, 6> marks;
+    // What banners stay off while it is shown (panels, the minimap, the match bar); every shown button
+    // outside the overlays is kept clear as well.
+    std::vector<engine::Ref<engine::RectTransform>> keepClear;
+
+    // Banners: a plate of this size in canvas units, in a column from this far below the top.
+    static inline const engine::vec2 kBannerSize{480.0f, 30.0f};
+    static constexpr float kBannerTop = 8.0f;
+    static constexpr float kBannerGap = 6.0f;
+    static constexpr float kBannerFontSize = 20.0f;
+    // Level-up texts never shrink below this, in canvas units, however far the camera zooms out.
+    static constexpr float kLvlUpMinFontSize = 16.0f;
+    // The banner plate's colour, and how far every team colour on it stands out.
+    static inline const engine::vec4 kBannerPlate{0.07f, 0.07f, 0.09f, 0.8f};
+    static constexpr float kBannerContrast = 4.5f;
 
     void AddHealthBar(Piece* piece);
     void RemoveHealthBar(Piece* piece);
@@ -113,6 +129,8 @@ private:
 
     void RemoveEliminationText(AllianceGroup* ag);
     void ShowMark(engine::GameObject& overlay, Alliance alliance) const;
+    // Puts every banner in its column slot, or hides it while it waits for one.
+    void PlaceBanners();
     // A clone under the overlay parent: at the world origin with no rotation, or in the template's pose.
     engine::GameObject* CloneOverlay(const engine::Prefab& overlayTemplate, bool atOrigin);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderTexture.h"
@@ -24,10 +25,14 @@
 #include "hud/AudioDatabase.h"
 #include "hud/GameOverCanvas.h"
 #include "hud/MainCanvasController.h"
+#include "hud/MatchBar.h"
 #include "hud/MinimapUIController.h"
 #include "hud/PauseControl.h"
 #include "hud/SettingsPanel.h"
+#include "hud/TextContrast.h"
+#include "match/AllianceGroup.h"
 #include "match/GameManager.h"
+#include "match/MatchTally.h"
 #include "progress/StaticInformation.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/SceneAudio.h"
@@ -127,12 +132,22 @@ std::shared_ptr<Audio::AudioDatabase> EliminationSounds() {
     return sounds;
 }
 
-Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolume* volume) {
+// One figure of the game-over panel: its name on the left of its column, its value on the right.
+engine::Text* Figure(engine::Scene& s, engine::Transform* panel, float x, float y, const std::string& name) {
+    Label(s, name, panel, vec2(0.5f), vec2(x - 40.0f, y), vec2(150.0f, 26.0f), name, 17.0f)->alignment =
+        engine::TextAnchor::MiddleLeft;
+    auto* value = Label(s, name + " value", panel, vec2(0.5f), vec2(x + 70.0f, y), vec2(70.0f, 26.0f), "", 17.0f);
+    value->alignment = engine::TextAnchor::MiddleRight;
+    return value;
+}
+
+Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolume* volume, PlayScene::GameManager& gm,
+                                      PlayScene::MatchTally& tally) {
     auto* root = s.CreateGameObject("GameOverCanvas");
     root->keepsRunning = true;
     root->AddComponent<engine::Canvas>()->sortingOrder = 10;
     // The title is the widest thing, the buttons the lowest.
-    root->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(620.0f, 280.0f);
+    root->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(620.0f, 300.0f);
     RectTransform::Of(*root);
     auto* shade = Stretch(s, "Shade", &root->transform())->gameObject().AddComponent<engine::Image>();
     shade->color = vec4(0.0f, 0.0f, 0.0f, 0.35f);
@@ -145,15 +160,27 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     lost->clip = art::sounds::Loss();
     lost->playOnAwake = false;
 
-    canvas->gameOverText =
-        Label(s, "Title", &root->transform(), vec2(0.5f), vec2(0.0f, 90.0f), vec2(600.0f, 80.0f), "", 56.0f);
-    canvas->coinsText =
-        Label(s, "Coins", &root->transform(), vec2(0.5f), vec2(20.0f, 15.0f), vec2(200.0f, 40.0f), "", 32.0f);
-    auto* coin = Widget(s, "CoinIcon", &root->transform(), vec2(0.5f), vec2(-50.0f, 15.0f), vec2(30.0f, 30.0f));
+    // Title, the player's figures in two columns, the buttons: one plate under them all.
+    auto* panel = Widget(s, "Panel", &root->transform(), vec2(0.5f), vec2(0.0f, -5.0f), vec2(500.0f, 286.0f));
+    auto* plate = panel->gameObject().AddComponent<engine::Image>();
+    plate->color = vec4(0.07f, 0.07f, 0.09f, 0.8f);
+    auto* t = &root->transform();
+    canvas->gameOverText = Label(s, "Title", t, vec2(0.5f), vec2(0.0f, 90.0f), vec2(480.0f, 80.0f), "", 56.0f);
+    canvas->timeText = Figure(s, t, -120.0f, 35.0f, "Time");
+    canvas->madeText = Figure(s, t, -120.0f, 7.0f, "Pieces made");
+    canvas->lostText = Figure(s, t, -120.0f, -21.0f, "Pieces lost");
+    canvas->killsText = Figure(s, t, 120.0f, 35.0f, "Kills");
+    canvas->outpostsText = Figure(s, t, 120.0f, 7.0f, "Outposts taken");
+    // The reward: "+0" stays on a loss; a win counts it up beside the coin.
+    canvas->coinsText = Figure(s, t, 120.0f, -21.0f, "Coins");
+    canvas->coinsText->text = "+0";
+    auto* coin = Widget(s, "CoinIcon", t, vec2(0.5f), vec2(130.0f, -21.0f), vec2(18.0f, 18.0f));
     auto* coinImage = coin->gameObject().AddComponent<engine::Image>();
     coinImage->color = vec4(0.98f, 0.80f, 0.20f, 1.0f);
     coinImage->SetEnabled(false);
     canvas->coinsImage = coinImage;
+    canvas->gM = &gm;
+    canvas->tally = &tally;
     auto* rain = Stretch(s, "RainingCoins", &root->transform());
     rain->gameObject().SetActive(false);
     canvas->rainingCoinsCanvas = &rain->gameObject();
@@ -198,6 +225,72 @@ void BuildPauseControl(engine::Scene& s, engine::GameObject& hud, PlayScene::Set
     control->speedLabel = speed->gameObject().GetComponentInChildren<engine::Text>();
 }
 
+// A colour's segment on one bar's track: as tall as the track, laid from its left end by the bar.
+RectTransform* Segment(engine::Scene& s, engine::Transform* track, const std::string& name, vec4 colour) {
+    auto* rect = RectTransform::Of(*s.CreateGameObject(name, track));
+    rect->anchorMin = vec2(0.0f, 0.0f);
+    rect->anchorMax = vec2(0.0f, 1.0f);
+    rect->pivot = vec2(0.0f, 0.5f);
+    rect->sizeDelta = vec2(0.0f);
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = colour;
+    image->raycastTarget = false;
+    return rect;
+}
+
+// The match bar at the foot of the screen, between the corners the buttons use. Nothing on it takes the
+// pointer, so a click or a touch on it still reaches the board.
+RectTransform* BuildMatchBar(engine::Scene& s, engine::GameObject& hud, PlayScene::GameManager& gm,
+                             PlayScene::MatchTally& tally) {
+    constexpr float kTrack = 180.0f;
+    const vec4 plateColour(0.07f, 0.07f, 0.09f, 0.75f);
+    auto* root = RectTransform::Of(*s.CreateGameObject("MatchBar", &hud.transform()));
+    root->anchorMin = root->anchorMax = vec2(0.5f, 0.0f);
+    root->pivot = vec2(0.5f, 0.0f);
+    root->SetAnchoredPosition(vec2(0.0f, 6.0f));
+    root->sizeDelta = vec2(440.0f, 40.0f);
+    auto* plate = root->gameObject().AddComponent<engine::Image>();
+    plate->color = plateColour;
+    plate->raycastTarget = false;
+    auto* bar = root->gameObject().AddComponent<PlayScene::MatchBar>();
+    bar->gM = &gm;
+    bar->tally = &tally;
+    bar->trackWidth = kTrack;
+
+    auto* t = &root->transform();
+    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(124.0f, 36.0f), "", 16.0f);
+    bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
+    for (const PlayScene::AllianceGroup* group : gm.allianceGroups)
+        if (group->alliance == gm.playerAlliance && group->baseMaterial)
+            bar->playerText->color = PlayScene::ReadableOn(group->baseMaterial->color, plateColour, 4.5f);
+    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(52.0f, 36.0f), "0:00", 16.0f);
+    bar->timeText->alignment = engine::TextAnchor::MiddleRight;
+
+    RectTransform* tracks[2];
+    const char* names[2] = {"Pieces", "Outposts"};
+    for (int k = 0; k < 2; ++k) {
+        const float y = k == 0 ? 9.0f : -9.0f;
+        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(136.0f, y), vec2(60.0f, 16.0f), names[k],
+              11.0f)
+            ->alignment = engine::TextAnchor::MiddleLeft;
+        tracks[k] =
+            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(196.0f, y), vec2(kTrack, 10.0f));
+        auto* back = tracks[k]->gameObject().AddComponent<engine::Image>();
+        back->color = vec4(0.2f, 0.2f, 0.24f, 1.0f);
+        back->raycastTarget = false;
+    }
+    for (const PlayScene::AllianceGroup* group : gm.allianceGroups) {
+        const vec4 colour = group->baseMaterial ? group->baseMaterial->color : vec4(1.0f);
+        const std::string name = PlayScene::AllianceName(group->alliance);
+        bar->segments.push_back({group->alliance, Segment(s, &tracks[0]->transform(), name, colour),
+                                 Segment(s, &tracks[1]->transform(), name, colour)});
+    }
+    const vec4 neutral = gm.neutralOutpostMaterial ? gm.neutralOutpostMaterial->color : vec4(0.6f, 0.6f, 0.62f, 1.0f);
+    bar->segments.push_back(
+        {PlayScene::Alliance::Neutral, nullptr, Segment(s, &tracks[1]->transform(), "Neutral", neutral)});
+    return root;
+}
+
 // The settings: the audio manager first (it makes the music player, which the panel must find published),
 // the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
@@ -222,6 +315,7 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
         away->onValueChanged.AddListener([](bool on) { Global::StaticInformation::SetPauseWhenAway(on); });
     }
 
+    controller.keepClear.push_back(RectTransform::Of(*panel.window));
     engine::Ref<PlayScene::MainCanvasController> controllerRef = &controller;
     PanelButton(s, "SettingsButton", &hud.transform(), vec2(0.0f, 1.0f), vec2(52.0f, -24.0f), vec2(90.0f, 32.0f),
                 "Settings")
@@ -274,6 +368,10 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     minimap->minimapCam = minimapCamera;
     minimap->marks = MatchAssets::Get().markPicture;
 
+    // The figures first, so that every listener after it reads them up to date.
+    auto* tally = gm.gameObject().AddComponent<PlayScene::MatchTally>();
+    gm.events.Listen(*tally);
+
     auto* controller = hud->AddComponent<PlayScene::MainCanvasController>();
     controller->gM = &gm;
     controller->audioDatabase = EliminationSounds();
@@ -291,7 +389,11 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.minimapPieceIndicatorTemplate = MarkerTemplate("PieceIndicator", 7.0f, 0.0f);
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
-    auto* gameOver = BuildGameOver(s, volume);
+    controller->keepClear.push_back(minimapFrame);
+    controller->keepClear.push_back(BuildMatchBar(s, *hud, gm, *tally));
+    auto* gameOver = BuildGameOver(s, volume, gm, *tally);
+    if (engine::Transform* panel = gameOver->transform().Find("Panel"))
+        controller->keepClear.push_back(RectTransform::Of(panel->gameObject()));
     // Only a match that records its replay, or is one, has one to watch.
     if (Controller::ReplaySession::recordMatches || Controller::ReplaySession::watching())
         gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };

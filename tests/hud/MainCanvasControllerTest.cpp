@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HudScene.h"
+#include "hud/TextContrast.h"
 
 using namespace engine;
 using PlayScene::Alliance;
@@ -22,11 +23,14 @@ struct ZoomCase {
     float lvlUpFont;
 };
 
+// The level-up text grows as the camera zooms in but never drops below a readable 16 units, and its box
+// stays tall enough for it.
 TEST_F(MainCanvasControllerTest, OverlaysGrowAsTheCameraZoomsIn) {
     const std::vector<ZoomCase> cases = {
-        {5.0f, {50, 20}, {80, 30}, {600, 50}, 7.0f},
-        {10.0f, {25, 10}, {40, 15}, {300, 25}, 3.5f},
-        {2.5f, {100, 40}, {160, 60}, {1200, 100}, 14.0f},
+        {5.0f, {50, 20}, {80, 30}, {600, 50}, 16.0f},
+        {10.0f, {25, 10}, {40, 15}, {300, 32}, 16.0f},
+        {2.5f, {100, 40}, {160, 60}, {1200, 100}, 16.0f},
+        {1.25f, {200, 80}, {320, 120}, {2400, 200}, 28.0f},
     };
     PlayScene::Piece* piece = hud.AddPiece(Alliance::Red, vec3(0.0f));
     PlayScene::Outpost* outpost = hud.AddOutpost(vec3(1.0f, 0.0f, 0.0f));
@@ -195,9 +199,17 @@ TEST_F(MainCanvasControllerTest, EliminationBannerNamesTheTeamInItsColour) {
     const auto* banner = hud.canvas->FindEliminationText(hud.groups[Alliance::Blue]);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->Txt->text, "Blue Team has been eliminated!");
-    EXPECT_EQ(banner->Txt->color, hudtest::kBlue);
+    // The test's deep blue would not read on the banner's dark plate: it is lightened until it does.
+    EXPECT_NE(banner->Txt->color, hudtest::kBlue);
+    EXPECT_GE(PlayScene::ContrastRatio(banner->Txt->color, PlayScene::MainCanvasController::kBannerPlate),
+              PlayScene::MainCanvasController::kBannerContrast);
+    EXPECT_GT(banner->Txt->color.b, banner->Txt->color.r);
     EXPECT_FLOAT_EQ(banner->Txt->dilation, -1.0f);
     EXPECT_EQ(banner->GO->transform().parent(), hud.overlays);
+
+    // A colour that already reads keeps its exact shade.
+    hud.canvas->AddEliminationText(hud.groups[Alliance::Green]);
+    EXPECT_EQ(hud.canvas->FindEliminationText(hud.groups[Alliance::Green])->Txt->color, hudtest::kGreen);
 }
 
 TEST_F(MainCanvasControllerTest, EliminationSoundPlaysForOthersButNotForThePlayer) {
@@ -215,15 +227,21 @@ TEST_F(MainCanvasControllerTest, EliminationSoundPlaysForOthersButNotForThePlaye
     EXPECT_NE(hud.canvas->FindEliminationText(hud.groups[Alliance::Red]), nullptr);
 }
 
-TEST_F(MainCanvasControllerTest, BannersStackEightyUnitsApartAndMoveUpWhenOneGoes) {
+// Banners hang in a column from the top of the screen (800 x 450, one pixel per canvas unit here), each
+// right under the one before; when the first goes, the next moves up into its place.
+TEST_F(MainCanvasControllerTest, BannersStackDownTheColumnAndMoveUpWhenOneGoes) {
+    using PlayScene::MainCanvasController;
     PlayScene::AllianceGroup* blue = hud.groups[Alliance::Blue];
     PlayScene::AllianceGroup* green = hud.groups[Alliance::Green];
+    const float height = MainCanvasController::kBannerSize.y;
+    const float first = 450.0f - MainCanvasController::kBannerTop - height / 2;
+    const float second = first - height - MainCanvasController::kBannerGap;
     hud.canvas->AddEliminationText(blue);
     h.Step(100);
     hud.canvas->AddEliminationText(green);
     h.Step();
-    EXPECT_EQ(hud.canvas->FindEliminationText(blue)->GO->transform().localPosition(), vec3(0, -80, 0));
-    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().localPosition(), vec3(0, -160, 0));
+    EXPECT_EQ(hud.canvas->FindEliminationText(blue)->GO->transform().position(), vec3(400, first, 0));
+    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().position(), vec3(400, second, 0));
 
     // Blue's banner has lived 101 steps; it goes in its 480th.
     h.Step(378);
@@ -231,10 +249,36 @@ TEST_F(MainCanvasControllerTest, BannersStackEightyUnitsApartAndMoveUpWhenOneGoe
     Ref<GameObject> blueBanner = hud.canvas->FindEliminationText(blue)->GO;
     h.Step();
     EXPECT_EQ(hud.canvas->FindEliminationText(blue), nullptr);
-    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().localPosition(), vec3(0, -160, 0));
+    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().position(), vec3(400, second, 0));
     h.Step();
     EXPECT_FALSE(blueBanner);
-    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().localPosition(), vec3(0, -80, 0));
+    EXPECT_EQ(hud.canvas->FindEliminationText(green)->GO->transform().position(), vec3(400, first, 0));
+}
+
+// A banner with no room left below what it must keep clear of waits hidden, and does not age, until a
+// place is free.
+TEST_F(MainCanvasControllerTest, ABannerWithoutRoomWaitsUnseenAndUnaged) {
+    auto* panel = RectTransform::Of(*hud.settingsPanel);
+    panel->sizeDelta = vec2(800.0f, 412.0f);  // from just under the first banner's place to the bottom
+    panel->SetAnchoredPosition(vec2(0.0f, -19.0f));
+    hud.settingsPanel->SetActive(true);
+    hud.canvas->keepClear.push_back(panel);
+    PlayScene::AllianceGroup* blue = hud.groups[Alliance::Blue];
+    PlayScene::AllianceGroup* green = hud.groups[Alliance::Green];
+    hud.canvas->AddEliminationText(blue);
+    hud.canvas->AddEliminationText(green);
+    h.Step(10);
+    const auto* shown = hud.canvas->FindEliminationText(blue);
+    const auto* waiting = hud.canvas->FindEliminationText(green);
+    EXPECT_TRUE(shown->GO->activeSelf());
+    EXPECT_EQ(shown->AnimProg, 10);
+    EXPECT_FALSE(waiting->GO->activeSelf());
+    EXPECT_EQ(waiting->AnimProg, 0);
+
+    hud.settingsPanel->SetActive(false);
+    h.Step();
+    EXPECT_TRUE(waiting->GO->activeSelf());
+    EXPECT_EQ(waiting->AnimProg, 1);
 }
 
 TEST_F(MainCanvasControllerTest, BannerFadesOverItsEightyStepRamps) {
