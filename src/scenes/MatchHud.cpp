@@ -238,59 +238,6 @@ RectTransform* Segment(engine::Scene& s, engine::Transform* track, const std::st
     return rect;
 }
 
-// The match bar at the foot of the screen, between the corners the buttons use. Nothing on it takes the
-// pointer, so a click or a touch on it still reaches the board.
-RectTransform* BuildMatchBar(engine::Scene& s, engine::GameObject& hud, PlayScene::GameManager& gm,
-                             PlayScene::MatchTally& tally) {
-    constexpr float kTrack = 180.0f;
-    const vec4 plateColour(0.07f, 0.07f, 0.09f, 0.75f);
-    auto* root = RectTransform::Of(*s.CreateGameObject("MatchBar", &hud.transform()));
-    root->anchorMin = root->anchorMax = vec2(0.5f, 0.0f);
-    root->pivot = vec2(0.5f, 0.0f);
-    root->SetAnchoredPosition(vec2(0.0f, 6.0f));
-    root->sizeDelta = vec2(440.0f, 40.0f);
-    auto* plate = root->gameObject().AddComponent<engine::Image>();
-    plate->color = plateColour;
-    plate->raycastTarget = false;
-    auto* bar = root->gameObject().AddComponent<PlayScene::MatchBar>();
-    bar->gM = &gm;
-    bar->tally = &tally;
-    bar->trackWidth = kTrack;
-
-    auto* t = &root->transform();
-    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(124.0f, 36.0f), "", 16.0f);
-    bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
-    for (const PlayScene::AllianceGroup* group : gm.allianceGroups)
-        if (group->alliance == gm.playerAlliance && group->baseMaterial)
-            bar->playerText->color = PlayScene::ReadableOn(group->baseMaterial->color, plateColour, 4.5f);
-    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(52.0f, 36.0f), "0:00", 16.0f);
-    bar->timeText->alignment = engine::TextAnchor::MiddleRight;
-
-    RectTransform* tracks[2];
-    const char* names[2] = {"Pieces", "Outposts"};
-    for (int k = 0; k < 2; ++k) {
-        const float y = k == 0 ? 9.0f : -9.0f;
-        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(136.0f, y), vec2(60.0f, 16.0f), names[k],
-              11.0f)
-            ->alignment = engine::TextAnchor::MiddleLeft;
-        tracks[k] =
-            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(196.0f, y), vec2(kTrack, 10.0f));
-        auto* back = tracks[k]->gameObject().AddComponent<engine::Image>();
-        back->color = vec4(0.2f, 0.2f, 0.24f, 1.0f);
-        back->raycastTarget = false;
-    }
-    for (const PlayScene::AllianceGroup* group : gm.allianceGroups) {
-        const vec4 colour = group->baseMaterial ? group->baseMaterial->color : vec4(1.0f);
-        const std::string name = PlayScene::AllianceName(group->alliance);
-        bar->segments.push_back({group->alliance, Segment(s, &tracks[0]->transform(), name, colour),
-                                 Segment(s, &tracks[1]->transform(), name, colour)});
-    }
-    const vec4 neutral = gm.neutralOutpostMaterial ? gm.neutralOutpostMaterial->color : vec4(0.6f, 0.6f, 0.62f, 1.0f);
-    bar->segments.push_back(
-        {PlayScene::Alliance::Neutral, nullptr, Segment(s, &tracks[1]->transform(), "Neutral", neutral)});
-    return root;
-}
-
 // The settings: the audio manager first (it makes the music player, which the panel must find published),
 // the HUD's sounds routed through the effects mixer, then the panel and the HUD's button that opens it.
 void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCanvasController& controller,
@@ -390,7 +337,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
     controller->keepClear.push_back(minimapFrame);
-    controller->keepClear.push_back(BuildMatchBar(s, *hud, gm, *tally));
+    controller->keepClear.push_back(MatchHud::BuildMatchBar(s, *hud, gm, *tally));
     auto* gameOver = BuildGameOver(s, volume, gm, *tally);
     if (engine::Transform* panel = gameOver->transform().Find("Panel"))
         controller->keepClear.push_back(RectTransform::Of(panel->gameObject()));
@@ -399,6 +346,59 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
         gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };
     gm.events.Listen(*gameOver);
     BuildSettings(s, *hud, *controller, *gameOver);
+}
+
+// The match bar at the foot of the screen, between the corners the buttons use. Nothing on it takes the
+// pointer, so a click or a touch on it still reaches the board.
+RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud, PlayScene::GameManager& gm,
+                                       PlayScene::MatchTally& tally) {
+    constexpr float kTrack = 180.0f;
+    const vec4 plateColour(0.07f, 0.07f, 0.09f, 0.75f);
+    auto* root = RectTransform::Of(*s.CreateGameObject("MatchBar", &hud.transform()));
+    root->anchorMin = root->anchorMax = vec2(0.5f, 0.0f);
+    root->pivot = vec2(0.5f, 0.0f);
+    root->SetAnchoredPosition(vec2(0.0f, 6.0f));
+    root->sizeDelta = vec2(440.0f, 40.0f);
+    auto* plate = root->gameObject().AddComponent<engine::Image>();
+    plate->color = plateColour;
+    plate->raycastTarget = false;
+    auto* bar = root->gameObject().AddComponent<PlayScene::MatchBar>();
+    bar->gM = &gm;
+    bar->tally = &tally;
+    bar->trackWidth = kTrack;
+
+    auto* t = &root->transform();
+    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(124.0f, 36.0f), "", 16.0f);
+    bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
+    for (const PlayScene::AllianceGroup* group : gm.allianceGroups)
+        if (group->alliance == gm.playerAlliance && group->baseMaterial)
+            bar->playerText->color = PlayScene::ReadableOn(group->baseMaterial->color, plateColour, 4.5f);
+    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(52.0f, 36.0f), "0:00", 16.0f);
+    bar->timeText->alignment = engine::TextAnchor::MiddleRight;
+
+    RectTransform* tracks[2];
+    const char* names[2] = {"Pieces", "Outposts"};
+    for (int k = 0; k < 2; ++k) {
+        const float y = k == 0 ? 9.0f : -9.0f;
+        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(136.0f, y), vec2(60.0f, 16.0f), names[k],
+              11.0f)
+            ->alignment = engine::TextAnchor::MiddleLeft;
+        tracks[k] =
+            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(196.0f, y), vec2(kTrack, 10.0f));
+        auto* back = tracks[k]->gameObject().AddComponent<engine::Image>();
+        back->color = vec4(0.2f, 0.2f, 0.24f, 1.0f);
+        back->raycastTarget = false;
+    }
+    for (const PlayScene::AllianceGroup* group : gm.allianceGroups) {
+        const vec4 colour = group->baseMaterial ? group->baseMaterial->color : vec4(1.0f);
+        const std::string name = PlayScene::AllianceName(group->alliance);
+        bar->segments.push_back({group->alliance, Segment(s, &tracks[0]->transform(), name, colour),
+                                 Segment(s, &tracks[1]->transform(), name, colour)});
+    }
+    const vec4 neutral = gm.neutralOutpostMaterial ? gm.neutralOutpostMaterial->color : vec4(0.6f, 0.6f, 0.62f, 1.0f);
+    bar->segments.push_back(
+        {PlayScene::Alliance::Neutral, nullptr, Segment(s, &tracks[1]->transform(), "Neutral", neutral)});
+    return root;
 }
 
 engine::GameObject* MatchHud::BuildDeselectButton(engine::Scene& s) {

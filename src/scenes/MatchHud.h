@@ -6,6 +6,10 @@ class Scene;
 }  // namespace engine
 namespace PlayScene {
 class GameManager;
+class MatchTally;
+}  // namespace PlayScene
+namespace engine {
+class RectTransform;
 }
 
 namespace scenes {
@@ -17,6 +21,9 @@ public:
     // The on-screen deselect button on the HUD canvas (made on the first call), hidden until pieces are
     // selected. Call after Build.
     static engine::GameObject* BuildDeselectButton(engine::Scene& scene);
+    // The match bar at the foot of the HUD canvas `hud`, reading the match and its tally.
+    static engine::RectTransform* BuildMatchBar(engine::Scene& scene, engine::GameObject& hud,
+                                                PlayScene::GameManager& gm, PlayScene::MatchTally& tally);
 };
 
 }  // namespace scenes
