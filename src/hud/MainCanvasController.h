@@ -75,7 +75,7 @@ public:
     static constexpr float kBannerGap = 6.0f;
     static constexpr float kBannerFontSize = 20.0f;
     // Level-up texts never shrink below this, in canvas units, however far the camera zooms out.
-    static constexpr float kLvlUpMinFontSize = 16.0f;
+    static constexpr float kLvlUpMinFontSize = 20.0f;
     // The banner plate's colour, and how far every team colour on it stands out.
     static inline const engine::vec4 kBannerPlate{0.07f, 0.07f, 0.09f, 0.8f};
     static constexpr float kBannerContrast = 4.5f;

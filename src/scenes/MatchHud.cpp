@@ -174,7 +174,7 @@ Global::GameOverCanvas* BuildGameOver(engine::Scene& s, engine::PostProcessVolum
     // The reward: "+0" stays on a loss; a win counts it up beside the coin.
     canvas->coinsText = Figure(s, t, 120.0f, -21.0f, "Coins");
     canvas->coinsText->text = "+0";
-    auto* coin = Widget(s, "CoinIcon", t, vec2(0.5f), vec2(130.0f, -21.0f), vec2(18.0f, 18.0f));
+    auto* coin = Widget(s, "CoinIcon", t, vec2(0.5f), vec2(236.0f, -21.0f), vec2(18.0f, 18.0f));
     auto* coinImage = coin->gameObject().AddComponent<engine::Image>();
     coinImage->color = vec4(0.98f, 0.80f, 0.20f, 1.0f);
     coinImage->SetEnabled(false);

@@ -23,13 +23,13 @@ struct ZoomCase {
     float lvlUpFont;
 };
 
-// The level-up text grows as the camera zooms in but never drops below a readable 16 units, and its box
+// The level-up text grows as the camera zooms in but never drops below a readable 20 units, and its box
 // stays tall enough for it.
 TEST_F(MainCanvasControllerTest, OverlaysGrowAsTheCameraZoomsIn) {
     const std::vector<ZoomCase> cases = {
-        {5.0f, {50, 20}, {80, 30}, {600, 50}, 16.0f},
-        {10.0f, {25, 10}, {40, 15}, {300, 32}, 16.0f},
-        {2.5f, {100, 40}, {160, 60}, {1200, 100}, 16.0f},
+        {5.0f, {50, 20}, {80, 30}, {600, 50}, 20.0f},
+        {10.0f, {25, 10}, {40, 15}, {300, 40}, 20.0f},
+        {2.5f, {100, 40}, {160, 60}, {1200, 100}, 20.0f},
         {1.25f, {200, 80}, {320, 120}, {2400, 200}, 28.0f},
     };
     PlayScene::Piece* piece = hud.AddPiece(Alliance::Red, vec3(0.0f));
