@@ -275,7 +275,7 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
 
 }  // namespace
 
-void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
+void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm, bool matchBar) {
     auto* volumeObject = s.CreateGameObject("Post-processing");
     auto* volume = volumeObject->AddComponent<engine::PostProcessVolume>();
     volume->profile = std::make_shared<engine::PostProcessProfile>();
@@ -337,7 +337,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm) {
     gm.minimapOutpostIndicatorTemplate = MarkerTemplate("OutpostIndicator", 9.0f, 45.0f);
 
     controller->keepClear.push_back(minimapFrame);
-    controller->keepClear.push_back(MatchHud::BuildMatchBar(s, *hud, gm, *tally));
+    if (matchBar) controller->keepClear.push_back(MatchHud::BuildMatchBar(s, *hud, gm, *tally));
     auto* gameOver = BuildGameOver(s, volume, gm, *tally);
     if (engine::Transform* panel = gameOver->transform().Find("Panel"))
         controller->keepClear.push_back(RectTransform::Of(panel->gameObject()));

@@ -17,7 +17,8 @@ namespace scenes {
 // The match's screen: the overlay canvas with its templates, the minimap and the game-over screen.
 class MatchHud {
 public:
-    static void Build(engine::Scene& scene, PlayScene::GameManager& gm);
+    // `matchBar`: with the bar of shares and time at the foot (the practice match's lessons sit there).
+    static void Build(engine::Scene& scene, PlayScene::GameManager& gm, bool matchBar = true);
     // The on-screen deselect button on the HUD canvas (made on the first call), hidden until pieces are
     // selected. Call after Build.
     static engine::GameObject* BuildDeselectButton(engine::Scene& scene);

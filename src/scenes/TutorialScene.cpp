@@ -166,7 +166,7 @@ void TutorialScene::Build(engine::Scene& s, std::shared_ptr<Shop::ShopDatabase> 
     enemy.GetComponent<engine::NavAgent>()->SetEnabled(false);
     enemy.GetComponent<engine::Collider>()->SetEnabled(false);
 
-    MatchHud::Build(s, *gm);
+    MatchHud::Build(s, *gm, /*matchBar=*/false);
     // One of the lesson's steps is taken in the settings window: the practice match goes on while it is open.
     if (auto* pause = s.FindObjectOfType<PlayScene::PauseControl>()) pause->pausesWithSettings = false;
     if (engine::GameObject* minimap = s.Find("Minimap Camera")) {
