@@ -275,7 +275,7 @@ void BuildSettings(engine::Scene& s, engine::GameObject& hud, PlayScene::MainCan
 
 }  // namespace
 
-void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm, bool matchBar) {
+PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm, bool matchBar) {
     auto* volumeObject = s.CreateGameObject("Post-processing");
     auto* volume = volumeObject->AddComponent<engine::PostProcessVolume>();
     volume->profile = std::make_shared<engine::PostProcessProfile>();
@@ -346,6 +346,7 @@ void MatchHud::Build(engine::Scene& s, PlayScene::GameManager& gm, bool matchBar
         gameOver->watchReplay = [skins = gm.shopDatabase] { Controller::ReplaySession::WatchLast(skins); };
     gm.events.Listen(*gameOver);
     BuildSettings(s, *hud, *controller, *gameOver);
+    return *controller;
 }
 
 // The match bar at the foot of the screen, between the corners the buttons use. Nothing on it takes the

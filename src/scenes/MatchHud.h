@@ -6,6 +6,7 @@ class Scene;
 }  // namespace engine
 namespace PlayScene {
 class GameManager;
+class MainCanvasController;
 class MatchTally;
 }  // namespace PlayScene
 namespace engine {
@@ -18,7 +19,9 @@ namespace scenes {
 class MatchHud {
 public:
     // `matchBar`: with the bar of shares and time at the foot (the practice match's lessons sit there).
-    static void Build(engine::Scene& scene, PlayScene::GameManager& gm, bool matchBar = true);
+    // Returns the overlays' controller, for what else the banners must keep clear of.
+    static PlayScene::MainCanvasController& Build(engine::Scene& scene, PlayScene::GameManager& gm,
+                                                  bool matchBar = true);
     // The on-screen deselect button on the HUD canvas (made on the first call), hidden until pieces are
     // selected. Call after Build.
     static engine::GameObject* BuildDeselectButton(engine::Scene& scene);

@@ -15,7 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/MainCanvasController.h"
+#include "hud/SaveNoticePanel.h"
 #include "hud/SettingsPanel.h"
 #include "progress/Replay.h"
 #include "mapgen/GenerateMapHexagon.h"
@@ -121,9 +124,11 @@ void MatchScene::Build(engine::Scene& scene, const MapInfo& map, std::shared_ptr
         scene, map, std::move(skins),
         [](engine::GameObject& o) -> PlayScene::GameManager& { return *o.AddComponent<PlayScene::GameManager>(); },
         [](engine::GameObject& o) -> PlayScene::AllianceGroup& { return *o.AddComponent<PlayScene::AllianceGroup>(); });
-    MatchHud::Build(scene, gm);
+    PlayScene::MainCanvasController& overlays = MatchHud::Build(scene, gm);
     BuildPlayerControl(scene, map, gm);
-    SaveNoticeWindow::Build(scene);
+    // A notice across the top is an open panel too: the banners keep off it.
+    Global::SaveNoticePanel& notice = SaveNoticeWindow::Build(scene);
+    if (notice.window) overlays.keepClear.push_back(engine::RectTransform::Of(*notice.window));
     BuildReplay(scene, gm);
 }
 
