@@ -53,10 +53,10 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm);
     if (!rig) return;
     rig->board = Controller::BoardFraming(BoardModel::Outline(map), map.beyondBoard);
-    // The first view shows every base clear of the HUD's corners.
+    // The first view shows every base clear of the HUD's corners and of the match bar at its foot.
     rig->startMarks = map.bases;
     rig->startMarkRadius = BoardModel::kBaseRadius;
-    for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton"})
+    for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton", "MatchBar"})
         if (engine::GameObject* widget = scene.Find(corner)) rig->hudCorners.push_back(widget);
     // The minimap takes clicks and drags to move the camera, and shows the view's outline.
     engine::GameObject* minimap = scene.Find("Minimap");

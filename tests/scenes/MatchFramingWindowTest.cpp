@@ -82,9 +82,9 @@ TEST_P(MatchFramingWindowTest, TheBoardFillsTheViewAtTheStartAndAfterPanningAsFa
         _app->RunFrames(3);
         const vec2 screen(static_cast<float>(_app->width()), static_cast<float>(_app->height()));
 
-        // No base under a corner widget of the HUD, and the player's own in the view.
+        // No base under a corner widget of the HUD or the match bar, and the player's own in the view.
         const float spawn = scenes::BoardModel::kBaseRadius * screen.y / (2.0f * camera.orthographicSize);
-        for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton"}) {
+        for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton", "MatchBar"}) {
             engine::GameObject* widget = scene.Find(corner);
             ASSERT_NE(widget, nullptr) << corner;
             const engine::Rect r = engine::RectTransform::Of(*widget)->GetScreenRect();
