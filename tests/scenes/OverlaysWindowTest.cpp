@@ -5,6 +5,7 @@
 // game-over.png there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,21 @@ protected:
         for (const Rect& base : Bases()) EXPECT_FALSE(r.Overlaps(base)) << "match bar over a base " << Describe(base);
     }
     bool Keeping() const { return _shots.on() && GetParam().width == 1280 && !GetParam().touch; }
+    // Each banner's words stay inside its plate: the plate's own dark shows down both its ends.
+    void ExpectBannerWordsInside() {
+        const int w = _app->width(), h = _app->height();
+        for (const Rect& b : Banners()) {
+            const int y0 = static_cast<int>(b.y) + 2, y1 = static_cast<int>(b.yMax()) - 2;
+            for (const int x : {static_cast<int>(b.x) + 3, static_cast<int>(b.xMax()) - 4}) {
+                int bright = 0;
+                for (int y = std::max(0, y0); y < std::min(h, y1); ++y) {
+                    const size_t i = (static_cast<size_t>(h - 1 - y) * w + std::clamp(x, 0, w - 1)) * 4;
+                    bright += std::max({_pixels[i], _pixels[i + 1], _pixels[i + 2]}) > 130;
+                }
+                EXPECT_EQ(bright, 0) << "the words of the banner at " << Describe(b) << " reach its end at x " << x;
+            }
+        }
+    }
     void Keep(const std::string& name) {
         if (Keeping()) _shots.Keep(name, *_app, _pixels);
     }
@@ -196,6 +212,7 @@ TEST_P(OverlaysWindowTest, BannersKeepOffPanelsButtonsAndEachOtherAndTheMatchBar
     ASSERT_EQ(Banners().size(), 3u) << "three banners at once, in a column";
     ExpectBannersClear({RectOf("Minimap"), RectOf("MatchBar")}, "three banners");
     ExpectBarClear("with banners");
+    ExpectBannerWordsInside();
     Keep("banner.png");
 
     _hud->SettingsButton();
