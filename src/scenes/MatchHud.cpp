@@ -301,8 +301,9 @@ PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::Ga
     // The HUD answers the player while the match is paused.
     hud->keepsRunning = true;
     hud->AddComponent<engine::Canvas>();
-    // Corners and a settings window of 460 x 335: a large UI scale may shrink the canvas that far.
-    hud->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(470.0f, 345.0f);
+    // Corners, a settings window of 460 x 335 and the match bar between the bottom corners' buttons: a
+    // large UI scale may shrink the canvas that far.
+    hud->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(600.0f, 345.0f);
     RectTransform::Of(*hud);
     hud->AddComponent<engine::AudioSource>()->playOnAwake = false;
     auto* overlays = Stretch(s, "Overlays", &hud->transform());
@@ -353,13 +354,13 @@ PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::Ga
 // pointer, so a click or a touch on it still reaches the board.
 RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud, PlayScene::GameManager& gm,
                                        PlayScene::MatchTally& tally) {
-    constexpr float kTrack = 180.0f;
+    constexpr float kTrack = 150.0f;
     const vec4 plateColour(0.07f, 0.07f, 0.09f, 0.75f);
     auto* root = RectTransform::Of(*s.CreateGameObject("MatchBar", &hud.transform()));
     root->anchorMin = root->anchorMax = vec2(0.5f, 0.0f);
     root->pivot = vec2(0.5f, 0.0f);
     root->SetAnchoredPosition(vec2(0.0f, 6.0f));
-    root->sizeDelta = vec2(440.0f, 40.0f);
+    root->sizeDelta = vec2(408.0f, 40.0f);
     auto* plate = root->gameObject().AddComponent<engine::Image>();
     plate->color = plateColour;
     plate->raycastTarget = false;
@@ -369,23 +370,23 @@ RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud
     bar->trackWidth = kTrack;
 
     auto* t = &root->transform();
-    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(124.0f, 36.0f), "", 16.0f);
+    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(134.0f, 36.0f), "", 14.0f);
     bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
     for (const PlayScene::AllianceGroup* group : gm.allianceGroups)
         if (group->alliance == gm.playerAlliance && group->baseMaterial)
             bar->playerText->color = PlayScene::ReadableOn(group->baseMaterial->color, plateColour, 4.5f);
-    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(52.0f, 36.0f), "0:00", 16.0f);
+    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(44.0f, 36.0f), "0:00", 15.0f);
     bar->timeText->alignment = engine::TextAnchor::MiddleRight;
 
     RectTransform* tracks[2];
     const char* names[2] = {"Pieces", "Outposts"};
     for (int k = 0; k < 2; ++k) {
         const float y = k == 0 ? 9.0f : -9.0f;
-        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(136.0f, y), vec2(60.0f, 16.0f), names[k],
+        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(148.0f, y), vec2(48.0f, 16.0f), names[k],
               11.0f)
             ->alignment = engine::TextAnchor::MiddleLeft;
         tracks[k] =
-            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(196.0f, y), vec2(kTrack, 10.0f));
+            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(200.0f, y), vec2(kTrack, 10.0f));
         auto* back = tracks[k]->gameObject().AddComponent<engine::Image>();
         back->color = vec4(0.2f, 0.2f, 0.24f, 1.0f);
         back->raycastTarget = false;

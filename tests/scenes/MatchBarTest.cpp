@@ -59,30 +59,32 @@ TEST_F(MatchBarTest, ShowsThePlayersColourEveryColoursSharesAndTheMatchTime) {
 
     EXPECT_EQ(bar->playerText->text, "You are Red");
     EXPECT_EQ(bar->timeText->text, "1:15");
-    // The track is 180 units: the shares side by side in the match's colour order, unowned last.
+    // The shares side by side along the track in the match's colour order, unowned last, as fractions of it.
     struct Segment {
         Alliance alliance;
         bool pieces;
         float left, width;
     };
     const std::vector<Segment> expected = {
-        {Alliance::Red, true, 0.0f, 90.0f},       {Alliance::Blue, true, 90.0f, 45.0f},
-        {Alliance::Green, true, 135.0f, 45.0f},   {Alliance::Red, false, 0.0f, 45.0f},
-        {Alliance::Blue, false, 0.0f, 0.0f},      {Alliance::Green, false, 45.0f, 45.0f},
-        {Alliance::Neutral, false, 90.0f, 90.0f},
+        {Alliance::Red, true, 0.0f, 0.5f},      {Alliance::Blue, true, 0.5f, 0.25f},
+        {Alliance::Green, true, 0.75f, 0.25f},  {Alliance::Red, false, 0.0f, 0.25f},
+        {Alliance::Blue, false, 0.0f, 0.0f},    {Alliance::Green, false, 0.25f, 0.25f},
+        {Alliance::Neutral, false, 0.5f, 0.5f},
     };
+    const float track = bar->trackWidth;
+    ASSERT_GT(track, 0.0f);
     for (const Segment& e : expected) {
         SCOPED_TRACE(std::string(PlayScene::AllianceName(e.alliance)) + (e.pieces ? " pieces" : " outposts"));
         const auto [left, width] = SegmentOf(e.alliance, e.pieces);
-        EXPECT_NEAR(width, e.width, 1e-3f);
-        if (e.width > 0.0f) EXPECT_NEAR(left, e.left, 1e-3f);
+        EXPECT_NEAR(width, e.width * track, 1e-3f);
+        if (e.width > 0.0f) EXPECT_NEAR(left, e.left * track, 1e-3f);
     }
 
     // Blue loses its piece: the others share the whole bar.
     hud.groups[Alliance::Blue]->_allPieces.clear();
     h.Step();
-    EXPECT_NEAR(SegmentOf(Alliance::Red, true).second, 120.0f, 1e-3f);
-    EXPECT_NEAR(SegmentOf(Alliance::Green, true).second, 60.0f, 1e-3f);
+    EXPECT_NEAR(SegmentOf(Alliance::Red, true).second, track * 2 / 3, 1e-3f);
+    EXPECT_NEAR(SegmentOf(Alliance::Green, true).second, track / 3, 1e-3f);
     EXPECT_EQ(SegmentOf(Alliance::Blue, true).second, 0.0f);
 }
 
