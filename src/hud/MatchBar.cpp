@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "engine/platform/AppServices.h"
+#include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/TextContrast.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/MatchTally.h"
@@ -12,6 +14,8 @@
 
 namespace PlayScene {
 namespace {
+
+constexpr float kReadable = 4.5f;
 
 // Lays the segments of one bar end to end, each as wide as its share of the track.
 template <class Width>
@@ -52,8 +56,13 @@ std::string MatchBar::Clock(float seconds) {
     return text;
 }
 
+// The match manager knows the player's colour from its creation on, after the HUD is built.
 void MatchBar::Start() {
-    if (auto* text = playerText.get(); text && gM) text->text = PlayerLine(gM->playerAlliance);
+    engine::Text* text = playerText.get();
+    if (!text || !gM) return;
+    text->text = PlayerLine(gM->playerAlliance);
+    if (const AllianceGroup* group = gM->GetGroup(gM->playerAlliance); group && group->baseMaterial)
+        text->color = ReadableOn(group->baseMaterial->color, plateColour, kReadable);
 }
 
 void MatchBar::LateUpdate() {

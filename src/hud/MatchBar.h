@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "vocab/Alliance.h"
 
@@ -34,6 +35,8 @@ public:
     };
     std::vector<Segment> segments;
     float trackWidth = 0.0f;  // canvas units
+    // What the player's line stands on: its colour is the player's, made readable on it.
+    engine::vec4 plateColour{0.0f, 0.0f, 0.0f, 1.0f};
 
     // What a colour holds now: every colour of the match in its order, then Neutral (unowned outposts).
     struct Share {

@@ -29,7 +29,6 @@
 #include "hud/MinimapUIController.h"
 #include "hud/PauseControl.h"
 #include "hud/SettingsPanel.h"
-#include "hud/TextContrast.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/MatchTally.h"
@@ -368,13 +367,11 @@ RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud
     bar->gM = &gm;
     bar->tally = &tally;
     bar->trackWidth = kTrack;
+    bar->plateColour = plateColour;
 
     auto* t = &root->transform();
     bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(134.0f, 36.0f), "", 14.0f);
     bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
-    for (const PlayScene::AllianceGroup* group : gm.allianceGroups)
-        if (group->alliance == gm.playerAlliance && group->baseMaterial)
-            bar->playerText->color = PlayScene::ReadableOn(group->baseMaterial->color, plateColour, 4.5f);
     bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(44.0f, 36.0f), "0:00", 15.0f);
     bar->timeText->alignment = engine::TextAnchor::MiddleRight;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "hud/GameOverCanvas.h"
 #include "hud/MatchBar.h"
+#include "hud/TextContrast.h"
 #include "match/MatchTally.h"
 #include "scenes/MatchHud.h"
 
@@ -86,6 +87,17 @@ TEST_F(MatchBarTest, ShowsThePlayersColourEveryColoursSharesAndTheMatchTime) {
     EXPECT_NEAR(SegmentOf(Alliance::Red, true).second, track * 2 / 3, 1e-3f);
     EXPECT_NEAR(SegmentOf(Alliance::Green, true).second, track / 3, 1e-3f);
     EXPECT_EQ(SegmentOf(Alliance::Blue, true).second, 0.0f);
+}
+
+// The player's line names the player's colour in that colour, made readable on the bar.
+TEST_F(MatchBarTest, ThePlayersLineIsInThePlayersColour) {
+    hud.gM->playerAlliance = Alliance::Blue;
+    h.Step();
+    EXPECT_EQ(bar->playerText->text, "You are Blue");
+    const engine::vec4 shown = bar->playerText->color;
+    EXPECT_GE(PlayScene::ContrastRatio(shown, bar->plateColour), 4.5f);
+    EXPECT_GT(shown.b, shown.r);
+    EXPECT_GT(shown.b, shown.g);
 }
 
 TEST(MatchBarClockTest, ShowsWholeMinutesAndSeconds) {
