@@ -68,6 +68,11 @@ void MatchBar::Start() {
 void MatchBar::LateUpdate() {
     // Only the eye reads it.
     if (engine::AppServices::unwatched() || !gM) return;
+    // Once the match is decided the game-over figures take its place.
+    if (tally && tally->decidedAt()) {
+        gameObject().SetActive(false);
+        return;
+    }
     const auto shares = Count(*gM);
     int pieces = 0, outposts = 0;
     for (const Share& share : shares) {

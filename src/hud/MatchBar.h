@@ -19,7 +19,7 @@ class MatchTally;
 
 // The small bar at the foot of the match screen: whose colour the player has, every colour's share of
 // the pieces and of the outposts as one segmented bar each, and the match time. It reads the match and
-// its tally after every frame and tells the match nothing.
+// its tally after every frame and tells the match nothing; it goes when the match is decided.
 class MatchBar : public engine::Component {
 public:
     // Authored.

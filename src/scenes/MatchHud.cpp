@@ -300,8 +300,8 @@ PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::Ga
     // The HUD answers the player while the match is paused.
     hud->keepsRunning = true;
     hud->AddComponent<engine::Canvas>();
-    // Corners, a settings window of 460 x 335 and the match bar between the bottom corners' buttons: a
-    // large UI scale may shrink the canvas that far.
+    // Corners, a settings window of 460 x 335 and the match bar between the settings button and the
+    // minimap: a large UI scale may shrink the canvas that far.
     hud->AddComponent<engine::CanvasScaler>()->minimumSize = vec2(600.0f, 345.0f);
     RectTransform::Of(*hud);
     hud->AddComponent<engine::AudioSource>()->playOnAwake = false;
@@ -349,17 +349,18 @@ PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::Ga
     return *controller;
 }
 
-// The match bar at the foot of the screen, between the corners the buttons use. Nothing on it takes the
-// pointer, so a click or a touch on it still reaches the board.
+// The match bar along the top, right of the settings button and clear of the minimap even on the smallest
+// canvas; the foot is the group strip's. Nothing on it takes the pointer, so a click or a touch on it
+// still reaches the board.
 RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud, PlayScene::GameManager& gm,
                                        PlayScene::MatchTally& tally) {
-    constexpr float kTrack = 150.0f;
+    constexpr float kTrack = 120.0f;
     const vec4 plateColour(0.07f, 0.07f, 0.09f, 0.75f);
     auto* root = RectTransform::Of(*s.CreateGameObject("MatchBar", &hud.transform()));
-    root->anchorMin = root->anchorMax = vec2(0.5f, 0.0f);
-    root->pivot = vec2(0.5f, 0.0f);
-    root->SetAnchoredPosition(vec2(0.0f, 6.0f));
-    root->sizeDelta = vec2(408.0f, 40.0f);
+    root->anchorMin = root->anchorMax = vec2(0.0f, 1.0f);
+    root->pivot = vec2(0.0f, 1.0f);
+    root->SetAnchoredPosition(vec2(105.0f, -6.0f));
+    root->sizeDelta = vec2(344.0f, 36.0f);
     auto* plate = root->gameObject().AddComponent<engine::Image>();
     plate->color = plateColour;
     plate->raycastTarget = false;
@@ -370,20 +371,20 @@ RectTransform* MatchHud::BuildMatchBar(engine::Scene& s, engine::GameObject& hud
     bar->plateColour = plateColour;
 
     auto* t = &root->transform();
-    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(134.0f, 36.0f), "", 14.0f);
+    bar->playerText = Label(s, "Player", t, vec2(0.0f, 0.5f), vec2(8.0f, 0.0f), vec2(110.0f, 32.0f), "", 12.0f);
     bar->playerText->alignment = engine::TextAnchor::MiddleLeft;
-    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(44.0f, 36.0f), "0:00", 15.0f);
+    bar->timeText = Label(s, "Time", t, vec2(1.0f, 0.5f), vec2(-8.0f, 0.0f), vec2(40.0f, 32.0f), "0:00", 14.0f);
     bar->timeText->alignment = engine::TextAnchor::MiddleRight;
 
     RectTransform* tracks[2];
     const char* names[2] = {"Pieces", "Outposts"};
     for (int k = 0; k < 2; ++k) {
-        const float y = k == 0 ? 9.0f : -9.0f;
-        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(148.0f, y), vec2(48.0f, 16.0f), names[k],
-              11.0f)
+        const float y = k == 0 ? 8.0f : -8.0f;
+        Label(s, std::string(names[k]) + "Label", t, vec2(0.0f, 0.5f), vec2(122.0f, y), vec2(44.0f, 16.0f), names[k],
+              10.0f)
             ->alignment = engine::TextAnchor::MiddleLeft;
         tracks[k] =
-            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(200.0f, y), vec2(kTrack, 10.0f));
+            Widget(s, std::string(names[k]) + "Track", t, vec2(0.0f, 0.5f), vec2(168.0f, y), vec2(kTrack, 9.0f));
         auto* back = tracks[k]->gameObject().AddComponent<engine::Image>();
         back->color = vec4(0.2f, 0.2f, 0.24f, 1.0f);
         back->raycastTarget = false;

@@ -87,6 +87,11 @@ TEST_F(MatchBarTest, ShowsThePlayersColourEveryColoursSharesAndTheMatchTime) {
     EXPECT_NEAR(SegmentOf(Alliance::Red, true).second, track * 2 / 3, 1e-3f);
     EXPECT_NEAR(SegmentOf(Alliance::Green, true).second, track / 3, 1e-3f);
     EXPECT_EQ(SegmentOf(Alliance::Blue, true).second, 0.0f);
+
+    // Decided: the game-over figures take the bar's place.
+    hud.gM->events.MatchDecided(true);
+    h.Step();
+    EXPECT_FALSE(bar->gameObject().activeSelf());
 }
 
 // The player's line names the player's colour in that colour, made readable on the bar.

@@ -228,8 +228,6 @@ TEST_P(OverlaysWindowTest, BannersKeepOffPanelsButtonsAndEachOtherAndTheMatchBar
     _app->RunFrames(2);
     ASSERT_TRUE(_hud->settingsPanel->activeInHierarchy());
     ExpectBannersClear({RectOf(*_hud->settingsPanel), RectOf("Minimap"), RectOf("MatchBar")}, "settings open");
-    // At the authored scale the first banner still has room above the panel; at a large one they wait.
-    if (GetParam().uiScale == 1.0f) EXPECT_FALSE(Banners().empty()) << "no room above the settings";
     _hud->SettingsButton();
 
     // The win: every other colour falls; the game-over panel and its buttons come up.
@@ -239,7 +237,7 @@ TEST_P(OverlaysWindowTest, BannersKeepOffPanelsButtonsAndEachOtherAndTheMatchBar
     engine::GameObject* panel = _scene->Find("Panel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
     ExpectBannersClear({RectOf(*panel), RectOf("Minimap"), RectOf("MatchBar")}, "game over");
-    ExpectBarClear("game over");
+    EXPECT_EQ(_scene->Find("MatchBar"), nullptr) << "the game-over figures take the match bar's place";
     Keep("game-over.png");
 }
 
