@@ -18,7 +18,7 @@ namespace scenes {
 // The match's screen: the overlay canvas with its templates, the minimap and the game-over screen.
 class MatchHud {
 public:
-    // `matchBar`: with the bar of shares and time at the foot (the practice match's lessons sit there).
+    // `matchBar`: with the bar of shares and time (the practice match has its lessons to show instead).
     // Returns the overlays' controller, for what else the banners must keep clear of.
     static PlayScene::MainCanvasController& Build(engine::Scene& scene, PlayScene::GameManager& gm,
                                                   bool matchBar = true);

@@ -53,7 +53,7 @@ void BuildPlayerControl(engine::Scene& scene, const MapInfo& map, PlayScene::Gam
     Controller::CameraController* rig = PlayerControl::CameraRig(scene, gm);
     if (!rig) return;
     rig->board = Controller::BoardFraming(BoardModel::Outline(map), map.beyondBoard);
-    // The first view shows every base clear of the HUD's corners and of the match bar at its foot.
+    // The first view shows every base clear of the HUD's corners and of the match bar.
     rig->startMarks = map.bases;
     rig->startMarkRadius = BoardModel::kBaseRadius;
     for (const char* corner : {"Minimap", "SettingsButton", "PauseButton", "SpeedButton", "MatchBar"})
