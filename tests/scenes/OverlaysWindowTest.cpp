@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "bots/Autoplay.h"
 #include "control/InputFactory.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
@@ -204,7 +204,7 @@ TEST_P(OverlaysWindowTest, BannersKeepOffPanelsButtonsAndEachOtherAndTheMatchBar
     _app->RunFrames(3);
     if (Keeping()) {
         // The pictures for the docs show a match under way, the player's pieces out fighting.
-        _scene->CreateGameObject("Autoplay")->AddComponent<app::Autoplay>()->gM = _gm;
+        _scene->CreateGameObject("Autoplay")->AddComponent<BotController::Autoplay>()->gM = _gm;
         _app->RunFrames(2400);
     }
     // The deselect button shows while pieces are selected; it must be clear of the bar too.
