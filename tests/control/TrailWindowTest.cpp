@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "control/AndroidInput.h"
@@ -20,7 +21,7 @@
 #include "match/GameManager.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Window.h"
 
 namespace {
@@ -37,12 +38,7 @@ protected:
         std::string why;
         _app = support::OpenWindow(kWidth, kHeight, why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-trail-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data.emplace("trail");
         Controller::InputFactory::UseTouchOnDesktop();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
     }
@@ -50,7 +46,7 @@ protected:
         Controller::InputFactory::touchOnDesktop = false;
         _app.reset();
         engine::SceneManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     // One frame with the mouse (the finger on a desktop) at a pixel, counted from the top-left.
@@ -72,7 +68,7 @@ protected:
         _app->RunFrames(1);
     }
 
-    std::filesystem::path _folder;
+    std::optional<support::GameData> _data;
     std::unique_ptr<engine::App> _app;
     std::vector<uint8_t> _pixels;
 };

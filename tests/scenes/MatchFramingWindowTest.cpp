@@ -3,11 +3,13 @@
 // corners.
 #include <gtest/gtest.h>
 
+#include "support/GameData.h"
 #include "support/Window.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -40,18 +42,13 @@ protected:
         std::string why;
         _app = support::OpenWindow(GetParam().width, GetParam().height, why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-framing-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data.emplace("framing");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
     }
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     // The share of the last frame in the camera's clear colour: what lies past the board.
@@ -64,7 +61,7 @@ protected:
         return static_cast<float>(n) / static_cast<float>(all);
     }
 
-    std::filesystem::path _folder;
+    std::optional<support::GameData> _data;
     std::unique_ptr<engine::App> _app;
     std::vector<uint8_t> _pixels;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@
 #include "match/Piece.h"
 #include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Window.h"
 
 namespace {
@@ -55,15 +56,10 @@ protected:
         std::string why;
         _app = support::OpenWindow(screen.width, screen.height, why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-overlays-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
+        _data.emplace("overlays");
         Global::StaticInformation::matchSeed = 5;
         Controller::InputFactory::touchOnDesktop = screen.touch;
         engine::CanvasScaler::uiScale = screen.uiScale;
-        scenes::RegisterScenes();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
         _scene = &engine::SceneManager::LoadSceneImmediately("Map0");
         _gm = _scene->FindObjectOfType<PlayScene::GameManager>();
@@ -76,7 +72,7 @@ protected:
         Global::StaticInformation::Reset();
         _app.reset();
         engine::SceneManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     Rect RectOf(engine::GameObject& object) { return engine::RectTransform::Of(object)->GetScreenRect(); }
@@ -192,7 +188,7 @@ protected:
     }
 
     support::Shots _shots;
-    std::filesystem::path _folder;
+    std::optional<support::GameData> _data;
     std::unique_ptr<engine::App> _app;
     engine::Scene* _scene = nullptr;
     PlayScene::GameManager* _gm = nullptr;

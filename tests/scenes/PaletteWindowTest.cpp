@@ -2,6 +2,7 @@
 // marks that tell the alliances apart without colour.
 #include <gtest/gtest.h>
 
+#include "support/GameData.h"
 #include "support/Window.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,18 +78,13 @@ protected:
         std::string why;
         _app = support::OpenWindow(kWidth, kHeight, why);
         if (!_app) GTEST_SKIP() << why;
-        _folder = std::filesystem::temp_directory_path() / ("quillmoor-palette-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data.emplace("palette");
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
     }
     void TearDown() override {
         _app.reset();
         engine::SceneManager::Reset();
-        if (!_folder.empty()) std::filesystem::remove_all(_folder);
+        _data.reset();
     }
 
     std::array<uint8_t, 3> At(int x, int y) const {
@@ -99,7 +96,7 @@ protected:
         return At(static_cast<int>(r.center().x), static_cast<int>(r.center().y));
     }
 
-    std::filesystem::path _folder;
+    std::optional<support::GameData> _data;
     std::unique_ptr<engine::App> _app;
     std::vector<uint8_t> _pixels;
 };
