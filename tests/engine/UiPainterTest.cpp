@@ -374,6 +374,7 @@ TEST_F(UiPainterWindowTest, FontAtlasHoldsOneChannelOfTheSizesAskedForAndNoCopyO
     EXPECT_EQ(atlas.Fonts.Size, 1) << "one size asked for, one size rasterised";
     EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
     EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+    EXPECT_EQ(atlas.ConfigData.Size, 0) << "the faces' bytes ImGui copied in are dropped once rasterised";
     const auto texture = static_cast<GLuint>(reinterpret_cast<uintptr_t>(atlas.TexID));
     ASSERT_TRUE(glIsTexture(texture));
     glBindTexture(GL_TEXTURE_2D, texture);

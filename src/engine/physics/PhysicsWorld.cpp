@@ -76,10 +76,19 @@ struct Touching : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Queries and trigger tests make their algorithms and manifolds a few at a time and free them at once; the
+// default pools (4096 of each, some 4 MB a scene) would sit all but empty. Past the pool Bullet takes the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     // Nothing reads broadphase pairs (triggers ask for their own overlaps), so none are kept.
     btNullPairCache pairs;

@@ -127,6 +127,10 @@ vec2 UiPainter::MeasureText(const std::string& text, float px, float wrapWidth) 
                        ? atlas.AddFontDefault()
                        : atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), 48.0f, &cfg, kGlyphs);
             atlas.Build();
+            // Only the glyphs' measures are read: neither the pixels nor the face's bytes.
+            atlas.ClearTexData();
+            atlas.ClearInputData();
+            data = {};
         }
     };
     static Measure measure;
@@ -139,8 +143,10 @@ vec2 UiPainter::MeasureText(const std::string& text, float px, float wrapWidth) 
 
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
-    std::vector<unsigned char> regularData, boldData;  // the atlas reads them, we keep them
-    std::vector<float> sizes, boldSizes;               // in the atlas, as regular and bold
+    // The faces are read again for each build: ImGui copies them in and drops the copies once built.
+    std::string regularPath, boldPath;
+    bool hasRegular = false, hasBold = false;
+    std::vector<float> sizes, boldSizes;  // in the atlas, as regular and bold
     std::vector<ImFont*> regular, bold;
     std::vector<float> wantedRegular, wantedBold;  // asked for by some text so far
     bool missingSize = false;                      // this frame asked for a size the atlas lacks
@@ -173,13 +179,15 @@ struct UiPainter::Impl {
 
 bool UiPainter::Impl::LoadFonts(const std::string& regularPath, const std::string& boldPath) {
     std::string problem;
-    regularData = ReadFont(regularPath, problem);
-    if (regularData.empty()) {
+    this->regularPath = regularPath;
+    this->boldPath = boldPath;
+    hasRegular = !ReadFont(regularPath, problem).empty();
+    if (!hasRegular) {
         Log::Error("UI font: " + problem + "; text uses the built-in font");
         return false;
     }
-    boldData = ReadFont(boldPath, problem);
-    if (boldData.empty()) Log::Warn("UI font: " + problem + "; heavy text uses the regular face");
+    hasBold = !ReadFont(boldPath, problem).empty();
+    if (!hasBold) Log::Warn("UI font: " + problem + "; heavy text uses the regular face");
     return true;
 }
 
@@ -197,13 +205,19 @@ void UiPainter::Impl::BuildAtlas() {
         cfg.OversampleV = 1;
         return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), px, &cfg, kGlyphs);
     };
+    std::string problem;
+    std::vector<unsigned char> regularData = hasRegular ? ReadFont(regularPath, problem) : std::vector<unsigned char>{};
+    std::vector<unsigned char> boldData = hasBold ? ReadFont(boldPath, problem) : std::vector<unsigned char>{};
+    hasBold = !boldData.empty();
     if (regularData.empty()) {
+        if (hasRegular) Log::Error("UI font: " + problem + "; text uses the built-in font");
+        hasRegular = false;
         regular.push_back(atlas.AddFontDefault());
         sizes = {13.0f};
     } else {
         // Until some text asks, one size stands in.
         sizes = wantedRegular.empty() ? std::vector<float>{24.0f} : wantedRegular;
-        boldSizes = wantedBold;
+        boldSizes = hasBold ? wantedBold : std::vector<float>{};
         std::sort(sizes.begin(), sizes.end());
         std::sort(boldSizes.begin(), boldSizes.end());
         for (float px : sizes) regular.push_back(add(regularData, px));
@@ -229,12 +243,13 @@ void UiPainter::Impl::BuildAtlas() {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     atlas.SetTexID(Id(atlasTexture));
     atlas.ClearTexData();
+    atlas.ClearInputData();
     missingSize = false;
 }
 
 ImFont* UiPainter::Impl::Pick(float px, bool heavy) {
-    const bool boldFace = heavy && !boldData.empty();
-    if (!regularData.empty()) {
+    const bool boldFace = heavy && hasBold;
+    if (hasRegular) {
         // The size this text should come from; the atlas gains it before the frame is painted again.
         const auto& ladder = boldFace ? kBoldSizes : kRegularSizes;
         auto& wanted = boldFace ? wantedBold : wantedRegular;
