@@ -5,6 +5,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/platform/PrefsFile.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/DifficultyBasedDomain.h"
 #include "scenes/MatchAssets.h"
@@ -81,7 +82,9 @@ engine::GameObject* BoardModel::Board(engine::Scene& scene, const art::BoardCut&
     // Agents walk on the whole outline, bases included.
     std::vector<engine::vec3> vertices = cut.whole->positions;
     std::vector<int> indices(cut.whole->indices.begin(), cut.whole->indices.end());
-    scene.System<engine::NavWorld>().Build(vertices, indices);
+    // The walkable mesh of a board is kept beside the player's data: the next run starts without building it.
+    const std::filesystem::path data = engine::PrefsFile::DefaultFolder();
+    scene.System<engine::NavWorld>().Build(vertices, indices, {}, data.empty() ? data : data / "cache");
     return board;
 }
 

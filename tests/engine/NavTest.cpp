@@ -2,10 +2,17 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <stdlib.h>
+
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +158,94 @@ TEST_F(NavTest, ABoardBuiltAgainIsTheSameMeshAndAChangedOneIsBuiltAfresh) {
     ASSERT_TRUE(rim && widerRim);
     EXPECT_NEAR(rim->x, 4.9f, 0.06f);
     EXPECT_NEAR(widerRim->x, 4.7f, 0.06f);
+}
+
+// What a mesh answers: two meshes that answer alike are taken for the same.
+struct Answers {
+    int polygons = 0;
+    vec3 low{0.0f}, high{0.0f};
+    std::optional<vec3> nearHole;
+    std::vector<vec3> corners;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers Ask(const NavMesh& mesh) {
+    Answers a{
+        mesh.polygonCount(), mesh.boundsMin(), mesh.boundsMax(), mesh.SamplePosition(vec3(0.2f, 0, 0.1f), 2.0f), {}};
+    mesh.CalculatePath(vec3(-4, 0, -4), vec3(4, 0, 4), a.corners);
+    return a;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A board kept in the cache folder serves the next run as it was kept; a file cut short, empty, flipped,
+// not ours or of another board is built again, named in a log line and replaced; a folder that cannot be
+// written costs nothing but the line.
+TEST_F(NavTest, ABoardKeptOnDiskServesTheNextRunAndADamagedFileIsBuiltAgain) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmoor-nav-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const Triangles holed = SquareWithHole(5.0f, 1.5f), plain = Square(5.0f);
+    NavMesh::ForgetBuilt();
+    const Answers expected = Ask(*NavMesh::Build(holed.vertices, holed.indices, {}, folder / "holed"));
+    NavMesh::Build(plain.vertices, plain.indices, {}, folder / "plain");
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "holed")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "one file, and nothing left aside";
+    const std::filesystem::path file = kept[0];
+    const std::string good = ReadAll(file);
+    std::string otherBoard;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "plain")) otherBoard = ReadAll(entry.path());
+    ASSERT_FALSE(good.empty());
+    ASSERT_FALSE(otherBoard.empty());
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"as kept", good},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"one byte flipped", flipped},
+        {"not ours", "QNAV and then some words that are no mesh at all"},
+        {"of another board", otherBoard},
+    };
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::filesystem::last_write_time(file, old);
+        NavMesh::ForgetBuilt();
+        std::vector<std::string> lines;
+        Log::SetSink([&](Log::Level, const std::string& line) { lines.push_back(line); });
+        const auto mesh = NavMesh::Build(holed.vertices, holed.indices, {}, folder / "holed");
+        Log::SetSink({});
+        EXPECT_EQ(Ask(*mesh), expected);
+        EXPECT_EQ(ReadAll(file), good);
+        if (c.bytes == good) {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(std::filesystem::last_write_time(file), old) << "read, not built and written again";
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        }
+    }
+
+    // A cache folder under a plain file.
+    std::ofstream(folder / "blocked") << "x";
+    NavMesh::ForgetBuilt();
+    std::vector<std::string> lines;
+    Log::SetSink([&](Log::Level, const std::string& line) { lines.push_back(line); });
+    const auto mesh = NavMesh::Build(holed.vertices, holed.indices, {}, folder / "blocked" / "cache");
+    Log::SetSink({});
+    EXPECT_EQ(Ask(*mesh), expected);
+    EXPECT_FALSE(lines.empty());
+    std::filesystem::remove_all(folder);
 }
 
 // Locating a point gives what Detour's own search of the whole box gives, polygon and point alike: on the

@@ -9,11 +9,17 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 
+#include <unistd.h>
+
+#include "engine/core/Bytes.h"
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 static_assert(sizeof(dtPolyRef) == sizeof(unsigned int));
@@ -51,6 +57,30 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
     throw Error(message);
 }
 
+// A cache file:  "QNAV"  u32 format  u64 key  u32 polygons  f32 x 6 bounds  u32 size + Detour tile data  u64 FNV-1a
+// The format goes up whenever the build's steps or its fixed parameters change, so that no older file matches.
+constexpr uint32_t kCacheFormat = 1;
+constexpr size_t kMaxCacheFile = size_t{64} << 20;
+
+// What the mesh is made from: the file's name and the first thing it is checked against.
+uint64_t CacheKey(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& s) {
+    std::string key;
+    bytes::PutU32(key, kCacheFormat);
+    bytes::PutU32(key, DT_NAVMESH_VERSION);
+    key.append(reinterpret_cast<const char*>(&s), sizeof s);
+    bytes::PutU64(key, vertices.size());
+    key.append(reinterpret_cast<const char*>(vertices.data()), vertices.size_bytes());
+    bytes::PutU64(key, indices.size());
+    key.append(reinterpret_cast<const char*>(indices.data()), indices.size_bytes());
+    return bytes::Fnv1a(key.data(), key.size());
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& folder, uint64_t key) {
+    char name[40];
+    std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return folder / name;
+}
+
 }  // namespace
 
 // What Recast and Detour made of one set of triangles: the tile's data and what the mesh says of it.
@@ -70,13 +100,18 @@ struct NavMesh::Built {
     }
 };
 
+std::deque<NavMesh::Built>& NavMesh::Remembered() {
+    static std::deque<Built> remembered;
+    return remembered;
+}
+
 NavMesh::~NavMesh() {
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
 }
 
 std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::span<const int> indices,
-                                        const NavMeshSettings& s) {
+                                        const NavMeshSettings& s, const std::filesystem::path& cacheFolder) {
     if (vertices.empty() || indices.empty()) throw Error("navigation mesh: no triangles given");
     if (indices.size() % 3 != 0)
         throw Error("navigation mesh: index count " + std::to_string(indices.size()) + " is not a multiple of 3");
@@ -89,9 +124,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
         throw Error("navigation mesh: cell sizes and agent height must be positive");
 
     // The same triangles and settings always give the same mesh, and building it is most of what setting up
-    // a match costs: a board built again (the next match on that stage) loads the data of last time.
+    // a match costs: a board built again (the next match on that stage) loads the data of last time, and
+    // the first one in a run the data a run before kept on disk.
     constexpr size_t kRemembered = 8;
-    static std::deque<Built> remembered;
+    std::deque<Built>& remembered = Remembered();
     for (const Built& b : remembered)
         if (b.Of(vertices, indices, s)) return Load(b);
 
@@ -99,6 +135,33 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
     built.vertices.assign(vertices.begin(), vertices.end());
     built.indices.assign(indices.begin(), indices.end());
     built.settings = s;
+    const uint64_t key = cacheFolder.empty() ? 0 : CacheKey(vertices, indices, s);
+    const std::filesystem::path file = cacheFolder.empty() ? std::filesystem::path{} : CacheFile(cacheFolder, key);
+    std::unique_ptr<NavMesh> nav;
+    if (!file.empty() && ReadCache(file, key, built)) {
+        try {
+            nav = Load(built);
+        } catch (const Error& e) {
+            Log::Warn("navigation mesh cache " + file.string() + ": " + e.what() + "; built again");
+        }
+    }
+    if (!nav) {
+        Rasterise(built);
+        nav = Load(built);
+        if (!file.empty()) WriteCache(file, key, built);
+    }
+    remembered.push_back(std::move(built));
+    if (remembered.size() > kRemembered) remembered.pop_front();
+    return nav;
+}
+
+void NavMesh::ForgetBuilt() { Remembered().clear(); }
+
+// Recast and Detour from the triangles to the tile's data.
+void NavMesh::Rasterise(Built& built) {
+    const std::vector<vec3>& vertices = built.vertices;
+    const std::vector<int>& indices = built.indices;
+    const NavMeshSettings& s = built.settings;
     const float* verts = &vertices[0].x;
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
@@ -205,11 +268,66 @@ std::unique_ptr<NavMesh> NavMesh::Build(std::span<const vec3> vertices, std::spa
     built.polygonCount = pmesh->npolys;
     built.boundsMin = vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
     built.boundsMax = vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+}
 
-    std::unique_ptr<NavMesh> nav = Load(built);
-    remembered.push_back(std::move(built));
-    if (remembered.size() > kRemembered) remembered.pop_front();
-    return nav;
+bool NavMesh::ReadCache(const std::filesystem::path& file, uint64_t key, Built& built) {
+    std::string data, error;
+    const files::ReadStatus status = files::ReadWhole(file, data, error, kMaxCacheFile);
+    if (status == files::ReadStatus::Missing) return false;
+    const auto refuse = [&](const std::string& why) {
+        Log::Warn("navigation mesh cache " + file.string() + ": " + why + "; built again");
+        return false;
+    };
+    if (status != files::ReadStatus::Ok) return refuse(error);
+    constexpr size_t kSum = 8;
+    if (data.size() < 4 + kSum || data.compare(0, 4, "QNAV") != 0) return refuse("not a navigation mesh file");
+    const size_t body = data.size() - kSum;
+    uint64_t sum = 0;
+    bytes::Reader tail(data, body);
+    if (!tail.U64(sum) || sum != bytes::Fnv1a(data.data(), body)) return refuse("checksum mismatch");
+    bytes::Reader in(data, 4);
+    uint32_t format = 0, polygons = 0;
+    uint64_t storedKey = 0;
+    std::array<float, 6> bounds{};
+    std::string tile;
+    if (!in.U32(format) || format != kCacheFormat) return refuse("format " + std::to_string(format));
+    if (!in.U64(storedKey) || storedKey != key) return refuse("made from other triangles or settings");
+    bool ok = in.U32(polygons);
+    for (float& b : bounds) ok = ok && in.F32(b);
+    ok = ok && in.Bytes(tile) && in.position() == body;
+    if (!ok || polygons == 0 || tile.empty()) return refuse("fields out of place");
+    built.data.assign(tile.begin(), tile.end());
+    built.polygonCount = static_cast<int>(polygons);
+    built.boundsMin = vec3(bounds[0], bounds[1], bounds[2]);
+    built.boundsMax = vec3(bounds[3], bounds[4], bounds[5]);
+    return true;
+}
+
+void NavMesh::WriteCache(const std::filesystem::path& file, uint64_t key, const Built& built) {
+    std::string out = "QNAV";
+    bytes::PutU32(out, kCacheFormat);
+    bytes::PutU64(out, key);
+    bytes::PutU32(out, static_cast<uint32_t>(built.polygonCount));
+    for (const vec3& v : {built.boundsMin, built.boundsMax})
+        for (int k = 0; k < 3; ++k) bytes::PutF32(out, v[k]);
+    bytes::PutBytes(out, std::string(built.data.begin(), built.data.end()));
+    bytes::PutU64(out, bytes::Fnv1a(out.data(), out.size()));
+    // Written aside and renamed into place: runs side by side never read half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path aside = file;
+    aside += ".tmp" + std::to_string(::getpid());
+    files::Failure failure;
+    if (!files::WriteDurable(aside, out, failure)) {
+        Log::Warn("navigation mesh cache: " + failure.error);
+        return;
+    }
+    std::filesystem::rename(aside, file, ec);
+    if (ec) {
+        Log::Warn("navigation mesh cache: cannot rename " + aside.string() + " to " + file.string() + ": " +
+                  ec.message());
+        std::filesystem::remove(aside, ec);
+    }
 }
 
 std::unique_ptr<NavMesh> NavMesh::Load(const Built& built) {

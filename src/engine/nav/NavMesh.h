@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,9 +40,14 @@ class NavMesh {
 public:
     // Triangles are three indices each; their winding does not matter. Throws Error on bad input or
     // when nothing walkable remains. The same triangles and settings again load the mesh built the first
-    // time (the last few are kept).
+    // time (the last few are kept). With a `cacheFolder`, a mesh built once is kept there too, in a file
+    // named after the hash of the triangles and settings, for the next run; a file that fails its checks
+    // is built again and replaced.
     static std::unique_ptr<NavMesh> Build(std::span<const vec3> vertices, std::span<const int> indices,
-                                          const NavMeshSettings& settings = {});
+                                          const NavMeshSettings& settings = {},
+                                          const std::filesystem::path& cacheFolder = {});
+    // Forgets the meshes kept in memory (not those in a cache folder).
+    static void ForgetBuilt();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
@@ -74,6 +81,10 @@ private:
 
     NavMesh() = default;
     static std::unique_ptr<NavMesh> Load(const Built& built);
+    static std::deque<Built>& Remembered();
+    static void Rasterise(Built& built);
+    static bool ReadCache(const std::filesystem::path& file, uint64_t key, Built& built);
+    static void WriteCache(const std::filesystem::path& file, uint64_t key, const Built& built);
 
     NavMeshSettings _settings;
     dtNavMesh* _mesh = nullptr;

@@ -62,8 +62,9 @@ NavWorld::~NavWorld() {
     dtFreeCrowd(_crowd);
 }
 
-void NavWorld::Build(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& settings) {
-    auto mesh = NavMesh::Build(vertices, indices, settings);
+void NavWorld::Build(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& settings,
+                     const std::filesystem::path& cacheFolder) {
+    auto mesh = NavMesh::Build(vertices, indices, settings, cacheFolder);
     dtFreeCrowd(_crowd);
     _crowd = nullptr;
     for (NavAgent* a : _agents) a->_index = -1;

@@ -35,8 +35,10 @@ public:
     FixedPhase fixedPhase() const override { return FixedPhase::Navigation; }
     void AfterFixedUpdate(Scene&) override;
 
-    // Builds the mesh from the walkable triangles (see NavMesh::Build) and puts the enabled agents on it.
-    void Build(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& settings = {});
+    // Builds the mesh from the walkable triangles (see NavMesh::Build, also for the cache folder) and puts
+    // the enabled agents on it.
+    void Build(std::span<const vec3> vertices, std::span<const int> indices, const NavMeshSettings& settings = {},
+               const std::filesystem::path& cacheFolder = {});
     bool hasNavMesh() const { return _mesh != nullptr; }
     const NavMesh* navMesh() const { return _mesh.get(); }
 
