@@ -129,20 +129,49 @@ std::shared_ptr<engine::Texture> FlatTexture(const std::string& name, vec4 insid
 
 namespace {
 
-bool InConvex(const std::vector<vec2>& part, vec2 p) {
-    bool left = false, right = false;
-    for (size_t k = 0; k < part.size(); ++k) {
-        const vec2 a = part[k], b = part[(k + 1) % part.size()];
-        const float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        left = left || side > 0.0f;
-        right = right || side < 0.0f;
-    }
-    return !(left && right);
-}
+// A convex part's edges, ready for many point tests.
+struct Convex {
+    std::vector<vec2> from, along;  // each edge's start and its step to the next corner
+    float turn = 0.0f;              // +1 counter-clockwise, -1 clockwise, 0 when an edge is too short to trust
+    std::vector<float> length;
 
-bool InShape(const std::vector<std::vector<vec2>>& parts, vec2 p) {
-    for (const auto& part : parts)
-        if (InConvex(part, p)) return true;
+    explicit Convex(const std::vector<vec2>& corners) {
+        float area = 0.0f;
+        bool sound = !corners.empty();
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const vec2 a = corners[k], b = corners[(k + 1) % corners.size()];
+            from.push_back(a);
+            along.push_back(b - a);
+            length.push_back(glm::length(b - a));
+            area += a.x * b.y - b.x * a.y;
+            sound = sound && length.back() > 1e-3f;
+        }
+        turn = !sound || std::abs(area) < 1e-6f ? 0.0f : (area > 0.0f ? 1.0f : -1.0f);
+    }
+    float Side(size_t k, vec2 p) const { return along[k].x * (p.y - from[k].y) - along[k].y * (p.x - from[k].x); }
+    // Inside or on the rim: no two edges see the point on opposite sides.
+    bool Holds(vec2 p) const {
+        bool left = false, right = false;
+        for (size_t k = 0; k < from.size(); ++k) {
+            const float side = Side(k, p);
+            left = left || side > 0.0f;
+            right = right || side < 0.0f;
+            if (left && right) return false;
+        }
+        return true;
+    }
+    // Whether every point within `reach` of `p` is held, with room to spare for rounding.
+    bool HoldsAround(vec2 p, float reach) const {
+        if (turn == 0.0f) return false;
+        for (size_t k = 0; k < from.size(); ++k)
+            if (turn * Side(k, p) <= (reach + 1e-3f) * length[k]) return false;
+        return true;
+    }
+};
+
+bool InShape(const std::vector<Convex>& parts, vec2 p) {
+    for (const Convex& part : parts)
+        if (part.Holds(p)) return true;
     return false;
 }
 
@@ -156,18 +185,26 @@ std::shared_ptr<engine::Texture> ShapeTexture(const std::string& name, const std
     auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
     texture->pixels.resize(kSize * kSize * 4);
     const float pixel = 2.0f / kSize;
+    const std::vector<Convex> convex(parts.begin(), parts.end());
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const vec2 centre(-1.0f + (x + 0.5f) * pixel, -1.0f + (y + 0.5f) * pixel);  // rows go up
-            int covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    covered += InShape(parts, centre + (vec2(sx + 0.5f, sy + 0.5f) / float(kSamples) - 0.5f) * pixel);
-            // A pixel is rim when the shape's edge is within the band's width of it.
+            int covered = kSamples * kSamples;
             bool edge = false;
-            for (int k = 0; k < 8 && !edge; ++k) {
-                const float a = engine::math::kPi * 0.25f * k;
-                edge = !InShape(parts, centre + vec2(std::cos(a), std::sin(a)) * kRimWidth);
+            // Deep inside a part every sample and every probe of the band is inside: no need to ask each.
+            const bool deep = std::any_of(convex.begin(), convex.end(),
+                                          [&](const Convex& c) { return c.HoldsAround(centre, kRimWidth); });
+            if (!deep) {
+                covered = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                        covered +=
+                            InShape(convex, centre + (vec2(sx + 0.5f, sy + 0.5f) / float(kSamples) - 0.5f) * pixel);
+                // A pixel is rim when the shape's edge is within the band's width of it.
+                for (int k = 0; k < 8 && !edge; ++k) {
+                    const float a = engine::math::kPi * 0.25f * k;
+                    edge = !InShape(convex, centre + vec2(std::cos(a), std::sin(a)) * kRimWidth);
+                }
             }
             vec4 c = edge ? rim : inside;
             c.a *= static_cast<float>(covered) / (kSamples * kSamples);
