@@ -205,17 +205,23 @@ void UiPainter::Impl::BuildAtlas() {
         cfg.OversampleV = 1;
         return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), px, &cfg, kGlyphs);
     };
+    // Until some text asks, ImGui's small built-in face stands in, and the faces wait for the first frame
+    // to say which sizes it draws.
+    const bool asked = !wantedRegular.empty() || !wantedBold.empty();
     std::string problem;
-    std::vector<unsigned char> regularData = hasRegular ? ReadFont(regularPath, problem) : std::vector<unsigned char>{};
-    std::vector<unsigned char> boldData = hasBold ? ReadFont(boldPath, problem) : std::vector<unsigned char>{};
-    hasBold = !boldData.empty();
+    std::vector<unsigned char> regularData =
+        hasRegular && asked ? ReadFont(regularPath, problem) : std::vector<unsigned char>{};
+    std::vector<unsigned char> boldData = hasBold && asked ? ReadFont(boldPath, problem) : std::vector<unsigned char>{};
+    if (asked) hasBold = !boldData.empty();
     if (regularData.empty()) {
-        if (hasRegular) Log::Error("UI font: " + problem + "; text uses the built-in font");
-        hasRegular = false;
+        if (hasRegular && asked) {
+            Log::Error("UI font: " + problem + "; text uses the built-in font");
+            hasRegular = false;
+        }
         regular.push_back(atlas.AddFontDefault());
         sizes = {13.0f};
     } else {
-        // Until some text asks, one size stands in.
+        // Bold text alone still has a regular size to fall back on.
         sizes = wantedRegular.empty() ? std::vector<float>{24.0f} : wantedRegular;
         boldSizes = hasBold ? wantedBold : std::vector<float>{};
         std::sort(sizes.begin(), sizes.end());
