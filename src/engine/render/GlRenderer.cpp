@@ -95,7 +95,9 @@ void GlRenderer::MakeCommonPrograms() {
     for (ShaderKind kind : {ShaderKind::Unlit, ShaderKind::Selection, ShaderKind::Dissolve, ShaderKind::Transparent})
         Surface(kind, taps, false);
     if (taps > 0) Depth(true);
-    if (!_post) _post = std::make_unique<PostProcessPass>(_dialect);
+    // A level without post-processing makes its pass only if the level changes.
+    if (!_post && RenderQuality::ForLevel(AppServices::qualityLevel()).postProcessing)
+        _post = std::make_unique<PostProcessPass>(_dialect);
 }
 
 GlProgram& GlRenderer::Surface(ShaderKind kind, int shadowTaps, bool textured, bool vertexLight) {
