@@ -69,7 +69,8 @@ void ShopDatabase::SetTemplateFactory(const TemplateFactory& factory) {
 void ShopDatabase::OnEnable() {
     const std::string& defaultCode = Global::StaticInformation::DefaultSkinCode();
     for (ShopItem& item : items) {
-        if (item.code == defaultCode && !item.IsPurchased()) {
+        // Recorded once: a start that finds it owned writes nothing.
+        if (item.code == defaultCode && !Global::PlayerPrefsManager::IsSkinBought(item.code)) {
             item.SetIsPurchased(true);
             Global::PlayerPrefsManager::UpdateSkinToBought(item.code);
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -105,6 +107,19 @@ TEST_F(ShopDatabaseTest, OwnershipIsReadFromTheStoreEachTimeItIsEnabled) {
     db.OnEnable();
     EXPECT_TRUE(db.Find("AD")->IsPurchased());
     EXPECT_EQ(db.GetPurchasedItemCount(), 3);
+}
+
+// Everyone owns the default skin from the first start; the starts after it find it owned and write nothing.
+TEST_F(ShopDatabaseTest, TheDefaultSkinIsRecordedOnceAndLaterStartsLeaveTheStoreAlone) {
+    ShopDatabase first = Enabled();
+    EXPECT_TRUE(first.Find("AA")->IsPurchased());
+    EXPECT_EQ(OnDisk().GetInt("AA", 0), 1);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(prefsPath(), old);
+    Global::PlayerPrefsManager::Open(prefsPath());
+    ShopDatabase again = Enabled();
+    EXPECT_TRUE(again.Find("AA")->IsPurchased());
+    EXPECT_EQ(std::filesystem::last_write_time(prefsPath()), old);
 }
 
 TEST_F(ShopDatabaseTest, EquippedTemplateFollowsTheStoredCode) {
