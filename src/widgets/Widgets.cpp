@@ -167,6 +167,14 @@ struct Convex {
             if (turn * Side(k, p) <= (reach + 1e-3f) * length[k]) return false;
         return true;
     }
+    // Whether no point within `reach` of `p` is held: beyond one edge by more than that, and so, the part
+    // being convex and of some width, on both sides of its edges.
+    bool MissesAround(vec2 p, float reach) const {
+        if (turn == 0.0f) return false;
+        for (size_t k = 0; k < from.size(); ++k)
+            if (turn * Side(k, p) < -(reach + 1e-3f) * length[k]) return true;
+        return false;
+    }
 };
 
 bool InShape(const std::vector<Convex>& parts, vec2 p) {
@@ -186,6 +194,18 @@ std::shared_ptr<engine::Texture> ShapeTexture(const std::string& name, const std
     texture->pixels.resize(kSize * kSize * 4);
     const float pixel = 2.0f / kSize;
     const std::vector<Convex> convex(parts.begin(), parts.end());
+    std::vector<vec2> samples, probes;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            samples.push_back((vec2(sx + 0.5f, sy + 0.5f) / float(kSamples) - 0.5f) * pixel);
+    for (int k = 0; k < 8; ++k) {
+        const float a = engine::math::kPi * 0.25f * k;
+        probes.push_back(vec2(std::cos(a), std::sin(a)) * kRimWidth);
+    }
+    const float corner = pixel * 0.5f * std::sqrt(2.0f);  // past every sample of the pixel
+    auto missesAll = [&](vec2 p, float reach) {
+        return std::all_of(convex.begin(), convex.end(), [&](const Convex& c) { return c.MissesAround(p, reach); });
+    };
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const vec2 centre(-1.0f + (x + 0.5f) * pixel, -1.0f + (y + 0.5f) * pixel);  // rows go up
@@ -194,17 +214,16 @@ std::shared_ptr<engine::Texture> ShapeTexture(const std::string& name, const std
             // Deep inside a part every sample and every probe of the band is inside: no need to ask each.
             const bool deep = std::any_of(convex.begin(), convex.end(),
                                           [&](const Convex& c) { return c.HoldsAround(centre, kRimWidth); });
-            if (!deep) {
+            // Far outside them all, nothing is covered and the band's first probe is already out.
+            if (!deep && missesAll(centre, kRimWidth)) {
                 covered = 0;
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx)
-                        covered +=
-                            InShape(convex, centre + (vec2(sx + 0.5f, sy + 0.5f) / float(kSamples) - 0.5f) * pixel);
+                edge = true;
+            } else if (!deep) {
+                covered = 0;
+                if (!missesAll(centre, corner))
+                    for (const vec2& o : samples) covered += InShape(convex, centre + o);
                 // A pixel is rim when the shape's edge is within the band's width of it.
-                for (int k = 0; k < 8 && !edge; ++k) {
-                    const float a = engine::math::kPi * 0.25f * k;
-                    edge = !InShape(convex, centre + vec2(std::cos(a), std::sin(a)) * kRimWidth);
-                }
+                for (size_t k = 0; k < probes.size() && !edge; ++k) edge = !InShape(convex, centre + probes[k]);
             }
             vec4 c = edge ? rim : inside;
             c.a *= static_cast<float>(covered) / (kSamples * kSamples);
