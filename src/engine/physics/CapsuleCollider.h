@@ -23,6 +23,8 @@ protected:
     vec3 ClosestPointShape(const vec3& point, const vec3& scale) const override;
     bool RefreshShape(const vec3& scale) override;
     btCollisionShape* bulletShape() const override;
+    // The Bullet capsule's radius plus its half height, without going to the shape.
+    float BallRadius() const override { return _shapeRadius + _shapeHalfSegment; }
 
 private:
     // The scaled radius and half the length of the core segment.

@@ -58,6 +58,9 @@ protected:
     // Brings the Bullet shape up to date with the fields and the scale; true when it made a new one.
     virtual bool RefreshShape(const vec3& scale) = 0;
     virtual btCollisionShape* bulletShape() const = 0;
+    // A shape that turns with its object inside a ball about its origin (a capsule): that ball's radius,
+    // as of the last RefreshShape. Below zero for the others.
+    virtual float BallRadius() const { return -1.0f; }
 
 private:
     friend class PhysicsWorld;

@@ -7,7 +7,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -190,12 +192,11 @@ void PhysicsWorld::Sync(Collider& c) {
         c._prismRead = false;
     }
     if (moved || reshaped) {
-        const btCollisionShape* shape = c._object->getCollisionShape();
-        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const float ball = c.BallRadius();
+        if (ball >= 0.0f) {
             // A walking piece: the ball around it makes its box, and Bullet hears of the new pose only if
             // a test asks for it.
-            const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
-            const vec3 reach(capsule.getRadius() + capsule.getHalfHeight() + gContactBreakingThreshold);
+            const vec3 reach(ball + gContactBreakingThreshold);
             c._boxMin = c._pose.origin - reach;
             c._boxMax = c._pose.origin + reach;
             c._transformStale = true;
@@ -212,7 +213,18 @@ void PhysicsWorld::Sync(Collider& c) {
 
 void PhysicsWorld::SyncPoses() {
     std::vector<Collider*> moved;
-    for (Collider* c : _colliders) {
+    // Colliders, their objects and their transforms lie all over the heap: each is asked for a few
+    // colliders ahead, the next link read once the one before it has come in.
+    constexpr size_t kAhead = 4;
+    const auto fetch = [](const void* p, size_t bytes) {
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+    };
+    const size_t count = _colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) fetch(_colliders[i + 3 * kAhead], sizeof(Collider));
+        if (i + 2 * kAhead < count) fetch(&_colliders[i + 2 * kAhead]->gameObject(), sizeof(GameObject));
+        if (i + kAhead < count) fetch(&_colliders[i + kAhead]->gameObject().transform(), sizeof(Transform));
+        Collider* c = _colliders[i];
         if (&c->scene() != &_scene) {
             moved.push_back(c);
             continue;
