@@ -459,16 +459,21 @@ void NavWorld::SeparateBodies() {
     // one spot squeezes agents onto each other, and two that end up on one point never part again. A
     // grid of every body and a few sequential passes over the touching pairs settle what is left.
     // Agents standing still give way less than walking ones, so newcomers do not shove a standing
-    // group through itself.
+    // group through itself. The passes work on a compact copy of the bodies (the crowd's agents are
+    // large and far apart), with the very sums they would make on the agents, and write it back.
     constexpr int kPasses = 3;
     constexpr float kStandingShare = 0.2f;
 
     _bodies.clear();
+    _bodyAgents.clear();
     float maxRadius = 0.0f;
     for (NavAgent* agent : _agents) {
         dtCrowdAgent* ag = CrowdAgent(*agent);
         if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->params.radius <= 0.0f) continue;
-        _bodies.push_back({ag, agent->velocity() != vec3(0.0f) ? 1.0f : kStandingShare, agent->_index});
+        const float share = agent->velocity() != vec3(0.0f) ? 1.0f : kStandingShare;
+        _bodies.push_back(
+            {ag->npos[0], ag->npos[1], ag->npos[2], ag->params.radius, ag->params.height, share, agent->_index});
+        _bodyAgents.push_back(ag);
         maxRadius = std::max(maxRadius, ag->params.radius);
     }
     if (_bodies.size() < 2) return;
@@ -479,9 +484,9 @@ void NavWorld::SeparateBodies() {
     const vec3 hi = _mesh->boundsMax() + vec3(cell);
     const int columns = std::max(1, static_cast<int>((hi.x - lo.x) / cell) + 1);
     const int rows = std::max(1, static_cast<int>((hi.z - lo.z) / cell) + 1);
-    auto cellOf = [&](const float* p, int& cx, int& cz) {
-        cx = std::clamp(static_cast<int>((p[0] - lo.x) / cell), 0, columns - 1);
-        cz = std::clamp(static_cast<int>((p[2] - lo.z) / cell), 0, rows - 1);
+    auto cellOf = [&](const Body& b, int& cx, int& cz) {
+        cx = std::clamp(static_cast<int>((b.x - lo.x) / cell), 0, columns - 1);
+        cz = std::clamp(static_cast<int>((b.z - lo.z) / cell), 0, rows - 1);
     };
     // The grid stays empty between steps; only the cells filled now are emptied again.
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
@@ -490,7 +495,7 @@ void NavWorld::SeparateBodies() {
     _usedCells.clear();
     for (int i = static_cast<int>(_bodies.size()) - 1; i >= 0; --i) {
         int cx, cz;
-        cellOf(_bodies[static_cast<size_t>(i)].ag->npos, cx, cz);
+        cellOf(_bodies[static_cast<size_t>(i)], cx, cz);
         const size_t at = static_cast<size_t>(cz * columns + cx);
         int& head = _cellHead[at];
         if (head < 0) _usedCells.push_back(at);
@@ -510,19 +515,17 @@ void NavWorld::SeparateBodies() {
         for (size_t i = 0; i < _bodies.size(); ++i) {
             Body& a = _bodies[i];
             int cx, cz;
-            cellOf(a.ag->npos, cx, cz);
+            cellOf(a, cx, cz);
             for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, rows - 1); ++z) {
                 for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x) {
                     for (int j = _cellHead[static_cast<size_t>(z * columns + x)]; j >= 0;
                          j = _cellNext[static_cast<size_t>(j)]) {
                         if (static_cast<size_t>(j) <= i) continue;  // each pair once, in order
                         Body& b = _bodies[static_cast<size_t>(j)];
-                        const float reach = a.ag->params.radius + b.ag->params.radius;
-                        if (std::abs(a.ag->npos[1] - b.ag->npos[1]) >=
-                            (a.ag->params.height + b.ag->params.height) * 0.5f)
-                            continue;
-                        float dx = a.ag->npos[0] - b.ag->npos[0];
-                        float dz = a.ag->npos[2] - b.ag->npos[2];
+                        const float reach = a.radius + b.radius;
+                        if (std::abs(a.y - b.y) >= (a.height + b.height) * 0.5f) continue;
+                        float dx = a.x - b.x;
+                        float dz = a.z - b.z;
                         const float d2 = dx * dx + dz * dz;
                         if (d2 >= reach * reach) continue;
                         float d = std::sqrt(d2);
@@ -538,10 +541,10 @@ void NavWorld::SeparateBodies() {
                         }
                         const float pen = reach - d;
                         const float share = a.share / (a.share + b.share);
-                        a.ag->npos[0] += dx * pen * share;
-                        a.ag->npos[2] += dz * pen * share;
-                        b.ag->npos[0] -= dx * pen * (1.0f - share);
-                        b.ag->npos[2] -= dz * pen * (1.0f - share);
+                        a.x += dx * pen * share;
+                        a.z += dz * pen * share;
+                        b.x -= dx * pen * (1.0f - share);
+                        b.z -= dz * pen * (1.0f - share);
                         moved = true;
                     }
                 }
@@ -549,12 +552,15 @@ void NavWorld::SeparateBodies() {
         }
     }
     if (!moved) return;
-    // Back onto the mesh, along it.
-    for (Body& b : _bodies) {
-        const float* at = b.ag->corridor.getPos();
-        if (at[0] == b.ag->npos[0] && at[2] == b.ag->npos[2]) continue;
-        b.ag->corridor.movePosition(b.ag->npos, _mesh->query(), _crowd->getFilter(0));
-        dtVcopy(b.ag->npos, b.ag->corridor.getPos());
+    // Back onto the agents, and onto the mesh along it.
+    for (size_t k = 0; k < _bodies.size(); ++k) {
+        dtCrowdAgent* ag = _bodyAgents[k];
+        ag->npos[0] = _bodies[k].x;
+        ag->npos[2] = _bodies[k].z;
+        const float* at = ag->corridor.getPos();
+        if (at[0] == ag->npos[0] && at[2] == ag->npos[2]) continue;
+        ag->corridor.movePosition(ag->npos, _mesh->query(), _crowd->getFilter(0));
+        dtVcopy(ag->npos, ag->corridor.getPos());
     }
 }
 

@@ -91,13 +91,16 @@ private:
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
     std::vector<NavAgent*> _agents;
-    // Scratch of SeparateBodies, kept to spare allocations.
+    // Scratch of SeparateBodies, kept to spare allocations: what the passes read and move of each body,
+    // and the crowd agent it came from.
     struct Body {
-        dtCrowdAgent* ag;
+        float x, y, z;
+        float radius, height;
         float share;
         int slot;
     };
     std::vector<Body> _bodies;
+    std::vector<dtCrowdAgent*> _bodyAgents;
     std::vector<int> _cellHead;  // -1 between steps
     std::vector<int> _cellNext;
     std::vector<size_t> _usedCells;
