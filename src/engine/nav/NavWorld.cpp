@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "engine/core/Error.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
@@ -379,11 +381,34 @@ float NavWorld::MeasureRemaining(NavAgent& a, dtCrowdAgent& ag) {
     return length;
 }
 
+void NavWorld::Ahead(size_t i) const {
+    // Agents, their objects, transforms and crowd slots lie all over the heap: each is asked for a few
+    // agents ahead of its turn, the next link read once the one before it has come in.
+    constexpr size_t kAhead = 4;
+    const auto fetch = [](const void* p, size_t bytes) {
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+    };
+    const size_t count = _agents.size();
+    if (i + 3 * kAhead < count) fetch(_agents[i + 3 * kAhead], sizeof(NavAgent));
+    if (i + 2 * kAhead < count) {
+        const NavAgent& a = *_agents[i + 2 * kAhead];
+        fetch(&a.gameObject(), sizeof(GameObject));
+        if (const dtCrowdAgent* ag = CrowdAgent(a)) {
+            fetch(&ag->state, 1);
+            fetch(&ag->corridor, sizeof(dtPathCorridor));
+            fetch(&ag->desiredSpeed, offsetof(dtCrowdAgent, cornerVerts) - offsetof(dtCrowdAgent, desiredSpeed));
+            fetch(&ag->ncorners, sizeof(dtCrowdAgent) - offsetof(dtCrowdAgent, ncorners));
+        }
+    }
+    if (i + kAhead < count) fetch(&_agents[i + kAhead]->gameObject().transform(), sizeof(Transform));
+}
+
 void NavWorld::Step(float dt) {
     if (!_crowd) return;
 
     // 1. Bring the crowd up to date with the game: late arrivals, warps, parameters.
     for (size_t i = 0; i < _agents.size(); ++i) {
+        Ahead(i);
         NavAgent& a = *_agents[i];
         if (a._index < 0) {
             if (!Place(a)) continue;
@@ -415,8 +440,9 @@ void NavWorld::Step(float dt) {
     SeparateBodies();
 
     // 4. Stop the agents that have arrived; write positions and turns back.
-    for (NavAgent* agent : _agents) {
-        NavAgent& a = *agent;
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        Ahead(i);
+        NavAgent& a = *_agents[i];
         dtCrowdAgent* ag = CrowdAgent(a);
         if (!ag) continue;
         if (a._hasDestination && !a._arrived && !a._failed) {

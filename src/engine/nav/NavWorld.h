@@ -72,6 +72,8 @@ private:
     void Arrive(NavAgent& agent, const vec3& end, bool partial);
     float MeasureRemaining(NavAgent& agent, dtCrowdAgent& ag);
     void SeparateBodies();
+    // Asks for what the step's passes over the agents read of the agents a few places after the i-th.
+    void Ahead(size_t i) const;
     unsigned int Locate(const vec3& point, const vec3& halfExtents, vec3& nearest) const;
     dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
 
