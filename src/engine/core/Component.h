@@ -65,6 +65,9 @@ public:
     // The default per-step callbacks only note that they are not overridden, so that the frame loop stops
     // calling them: most components listen to one step or none.
     virtual void FixedUpdate() { _idle |= kIdleFixed; }
+    // Called a little ahead of this component's FixedUpdate in the fixed pass, for a class whose step
+    // reads objects elsewhere on the heap to ask for them early (__builtin_prefetch); it changes nothing.
+    virtual void FixedUpdateAhead() const {}
     virtual void Update() { _idle |= kIdleUpdate; }
     virtual void LateUpdate() { _idle |= kIdleLate; }
     virtual void OnGUI() { _idle |= kIdleGui; }
@@ -109,6 +112,10 @@ private:
         if constexpr (std::is_same_v<decltype(&T::OnTriggerExit), Trigger>) idle |= kIdleExit;
         return idle;
     }
+    template <class T>
+    static constexpr bool AsksAhead() {
+        return !std::is_same_v<decltype(&T::FixedUpdateAhead), void (Component::*)() const>;
+    }
 
     template <class T, class C>
     friend T* ComponentCast(C* c);
@@ -123,6 +130,8 @@ private:
     bool _activeState = false;  // the last state OnEnable/OnDisable reported
     bool _destroyed = false;
     bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
+    uint16_t _bytes = 0;                       // the size of its class, for the passes' look-ahead
+    bool _asksAhead = false;                   // its class has a FixedUpdateAhead of its own
     uint64_t _order = 0;                       // creation order in its scene
     int32_t _slots[5] = {-1, -1, -1, -1, -1};  // where it stands in its scene's dispatch lists
     std::vector<Routine> _routines;

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,9 +44,11 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         raw->_typeId = component_type::IdOf<T>();
+        raw->_bytes = static_cast<uint16_t>(std::min<size_t>(sizeof(T), UINT16_MAX));
         // The callbacks its class does not override are known idle from the start: the scene never
         // lists it for them (a disabled renderer does not sit in every step's pass).
         raw->_idle |= Component::IdleOf<T>();
+        raw->_asksAhead = Component::AsksAhead<T>();
         Attach(std::move(owned));
         return raw;
     }

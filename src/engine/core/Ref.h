@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ public:
         if (!_life || !_life->alive) return nullptr;
         _seenAt = ObjectLife::removals;
         return _object;
+    }
+    // Asks for the object (its first `bytes`) and its life to be brought into the cache, reading neither.
+    void Prefetch(size_t bytes = 64) const {
+        engine::Prefetch(_object, bytes);
+        engine::Prefetch(_life.get());
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -4,10 +4,14 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
+
+// The passes' look-ahead asks for no more of one component than this.
+constexpr size_t kAheadBytes = 512;
 
 // A callback that throws is logged; the loop goes on with the next one.
 template <class Fn>
@@ -147,7 +151,14 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     const size_t count = items.size();
     constexpr size_t kAhead = 8;  // components live all over the heap: ask for the next ones early
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
+        if (i + kAhead < count && items[i + kAhead]) Prefetch(items[i + kAhead]);
+        // Half as far ahead its first line has come: the rest of it and its object.
+        if (const Component* next = i + kAhead / 2 < count ? items[i + kAhead / 2] : nullptr) {
+            Prefetch(next, std::min<size_t>(next->_bytes, kAheadBytes));
+            Prefetch(next->_gameObject);
+        }
+        if (list == kFixed && i + 2 < count)
+            if (const Component* soon = items[i + 2]; soon && soon->_asksAhead) soon->FixedUpdateAhead();
         Component* c = items[i];
         if (!c || !Dispatchable(c) || Held(c)) continue;
         if (!(c->_idle & idleBit)) fn(c);

@@ -14,6 +14,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 
@@ -385,22 +386,19 @@ void NavWorld::Ahead(size_t i) const {
     // Agents, their objects, transforms and crowd slots lie all over the heap: each is asked for a few
     // agents ahead of its turn, the next link read once the one before it has come in.
     constexpr size_t kAhead = 4;
-    const auto fetch = [](const void* p, size_t bytes) {
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-    };
     const size_t count = _agents.size();
-    if (i + 3 * kAhead < count) fetch(_agents[i + 3 * kAhead], sizeof(NavAgent));
+    if (i + 3 * kAhead < count) Prefetch(_agents[i + 3 * kAhead], sizeof(NavAgent));
     if (i + 2 * kAhead < count) {
         const NavAgent& a = *_agents[i + 2 * kAhead];
-        fetch(&a.gameObject(), sizeof(GameObject));
+        Prefetch(&a.gameObject(), sizeof(GameObject));
         if (const dtCrowdAgent* ag = CrowdAgent(a)) {
-            fetch(&ag->state, 1);
-            fetch(&ag->corridor, sizeof(dtPathCorridor));
-            fetch(&ag->desiredSpeed, offsetof(dtCrowdAgent, cornerVerts) - offsetof(dtCrowdAgent, desiredSpeed));
-            fetch(&ag->ncorners, sizeof(dtCrowdAgent) - offsetof(dtCrowdAgent, ncorners));
+            Prefetch(&ag->state, 1);
+            Prefetch(&ag->corridor, sizeof(dtPathCorridor));
+            Prefetch(&ag->desiredSpeed, offsetof(dtCrowdAgent, cornerVerts) - offsetof(dtCrowdAgent, desiredSpeed));
+            Prefetch(&ag->ncorners, sizeof(dtCrowdAgent) - offsetof(dtCrowdAgent, ncorners));
         }
     }
-    if (i + kAhead < count) fetch(&_agents[i + kAhead]->gameObject().transform(), sizeof(Transform));
+    if (i + kAhead < count) Prefetch(&_agents[i + kAhead]->gameObject().transform(), sizeof(Transform));
 }
 
 void NavWorld::Step(float dt) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -216,14 +217,11 @@ void PhysicsWorld::SyncPoses() {
     // Colliders, their objects and their transforms lie all over the heap: each is asked for a few
     // colliders ahead, the next link read once the one before it has come in.
     constexpr size_t kAhead = 4;
-    const auto fetch = [](const void* p, size_t bytes) {
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-    };
     const size_t count = _colliders.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 3 * kAhead < count) fetch(_colliders[i + 3 * kAhead], sizeof(Collider));
-        if (i + 2 * kAhead < count) fetch(&_colliders[i + 2 * kAhead]->gameObject(), sizeof(GameObject));
-        if (i + kAhead < count) fetch(&_colliders[i + kAhead]->gameObject().transform(), sizeof(Transform));
+        if (i + 3 * kAhead < count) Prefetch(_colliders[i + 3 * kAhead], sizeof(Collider));
+        if (i + 2 * kAhead < count) Prefetch(&_colliders[i + 2 * kAhead]->gameObject(), sizeof(GameObject));
+        if (i + kAhead < count) Prefetch(&_colliders[i + kAhead]->gameObject().transform(), sizeof(Transform));
         Collider* c = _colliders[i];
         if (&c->scene() != &_scene) {
             moved.push_back(c);
