@@ -408,7 +408,12 @@ void PhysicsWorld::OverlappingPairs(std::vector<Pair>& pairs) {
         if (selfShape->isConvex()) {
             // Two convex shapes only need GJK's yes or no; a full contact test would also solve for
             // the penetration depth that nobody reads. Anything else goes through the contact test.
-            for (Collider* other : entry.candidates) {
+            const size_t n = entry.candidates.size();
+            for (size_t k = 0; k < n; ++k) {
+                // Bullet's objects and their shapes lie apart from the colliders: asked for ahead too.
+                if (k + 4 < n) Prefetch(entry.candidates[k + 4]->_object.get(), sizeof(btCollisionObject));
+                if (k + 2 < n) Prefetch(entry.candidates[k + 2]->_object->getCollisionShape());
+                Collider* other = entry.candidates[k];
                 const btCollisionObject* o = other->_object.get();
                 ApplyTransform(*trigger);
                 if (!o->getCollisionShape()->isConvex()) {
@@ -531,7 +536,8 @@ void PhysicsWorld::Deliver(Event event, GameObject& to, Collider& other) {
     std::vector<Component*> more;
     size_t count = 0;
     for (const auto& c : to.components()) {
-        if (!c->alive() || c.get() == &to.transform() || (c->_idle & idle)) continue;
+        // The idle bit first: it sits in the component's own first line, its life elsewhere.
+        if ((c->_idle & idle) || c.get() == &to.transform() || !c->alive()) continue;
         if (count < kHeld)
             held[count] = c.get();
         else
