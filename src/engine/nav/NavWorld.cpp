@@ -96,6 +96,7 @@ void NavWorld::CreateCrowd(int capacity) {
         throw Error("navigation: crowd set-up failed");
     }
     _capacity = capacity;
+    _slots = _crowd->getEditableAgent(0);
     // One avoidance setting for everyone: a medium number of velocity samples.
     dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
@@ -115,7 +116,7 @@ unsigned int NavWorld::Locate(const vec3& point, const vec3& halfExtents, vec3& 
 
 dtCrowdAgent* NavWorld::CrowdAgent(const NavAgent& agent) const {
     if (!_crowd || agent._index < 0) return nullptr;
-    return _crowd->getEditableAgent(agent._index);
+    return agent._index < _capacity ? _slots + agent._index : nullptr;
 }
 
 std::optional<vec3> NavWorld::SamplePosition(const vec3& point, float maxDistance) const {

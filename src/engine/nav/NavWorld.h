@@ -92,6 +92,7 @@ private:
     std::unique_ptr<NavMesh> _mesh;
     dtCrowd* _crowd = nullptr;
     int _capacity = 0;
+    dtCrowdAgent* _slots = nullptr;  // the crowd's agents, all `_capacity` of them in one array
     std::vector<NavAgent*> _agents;
     // Scratch of SeparateBodies, kept to spare allocations: what the passes read and move of each body,
     // and the crowd agent it came from.
