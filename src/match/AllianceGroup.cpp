@@ -168,8 +168,10 @@ Piece* AllianceGroup::SpawnPieceAt(const engine::vec3& spot, float evalCooldown)
 
 void AllianceGroup::RemoveDeadPieces() {
     std::vector<Piece*> dead;
-    for (Piece* piece : _allPieces)
-        if (piece->GetHealth() <= 0.0f) dead.push_back(piece);
+    for (size_t i = 0; i < _allPieces.size(); ++i) {
+        Piece::Ahead(_allPieces, i, false);
+        if (_allPieces[i]->GetHealth() <= 0.0f) dead.push_back(_allPieces[i]);
+    }
     if (dead.empty()) return;
     GameManager* gm = gM.get();
     for (Piece* piece : dead) {

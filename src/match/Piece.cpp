@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Error.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/anim/Animator.h"
@@ -72,6 +73,32 @@ void Piece::FixedUpdate() {
         return;
     }
     _attackAction->Advance();
+}
+
+void Piece::FixedUpdateAhead() const {
+    // The step reads the piece's transform, its agent and animator, and the attack under way.
+    engine::Prefetch(&gameObject().transform(), sizeof(engine::Transform));
+    agent.Prefetch(sizeof(engine::NavAgent));
+    _animator.Prefetch(sizeof(engine::Animator));
+    engine::Prefetch(_attackAction.get());
+}
+
+void Piece::Ahead(const std::vector<Piece*>& pieces, size_t i, bool positions) {
+    constexpr size_t kAhead = 4;
+    const size_t count = pieces.size();
+    if (!positions) {
+        if (i + kAhead < count) engine::Prefetch(&pieces[i + kAhead]->_currentHealth);
+        return;
+    }
+    if (i + 3 * kAhead < count) engine::Prefetch(pieces[i + 3 * kAhead]);
+    if (i + 2 * kAhead < count) {
+        const Piece* p = pieces[i + 2 * kAhead];
+        engine::Prefetch(&p->gameObject());
+        engine::Prefetch(&p->_currentHealth);
+    }
+    if (i + kAhead < count) {
+        engine::Prefetch(&pieces[i + kAhead]->gameObject().transform(), sizeof(engine::Transform));
+    }
 }
 
 void Piece::OnDestroy() {

@@ -80,10 +80,15 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void FixedUpdateAhead() const override;
     void OnDestroy() override;
 
     // Looks for the nearest enemy within EnemyDetectionRadius and attacks it.
     void CheckForEnemy();
+    // Asks for what a pass over `pieces` reads of each (its health; its position too if `positions`) for
+    // those a few places after the i-th, each link once the one before it has come in: pieces lie all
+    // over the heap.
+    static void Ahead(const std::vector<Piece*>& pieces, size_t i, bool positions);
     // The plain scan over an enemy list: the nearest within `radius`, the later one on equal distances.
     static Piece* NearestInList(const std::vector<Piece*>& enemies, const engine::vec3& position, float radius);
 
