@@ -10,6 +10,7 @@ GameObject::GameObject(Scene& scene, std::string name_) : name(std::move(name_))
     transform->_typeId = component_type::IdOf<Transform>();
     transform->_awoken = true;
     _transform = transform.get();
+    _typeIds.push_back(transform->_typeId);
     _components.push_back(std::move(transform));
 }
 
@@ -36,6 +37,7 @@ void GameObject::PropagateActivation() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    _typeIds.push_back(raw->_typeId);
     _components.push_back(std::move(component));
     _transform->MarkStructureChanged();
     _scene->Register(raw);

@@ -59,8 +59,16 @@ public:
             T* t = _transform;
             return t->alive() ? t : nullptr;
         } else {
-            for (const auto& c : _components)
+            // A class already known not to be a T is passed over on its id alone, the component unread.
+            const auto& table = component_type::offsets<std::remove_cv_t<T>>;
+            for (size_t k = 0; k < _components.size(); ++k) {
+                const int id = _typeIds[k];
+                if (id >= 0 && static_cast<size_t>(id) < table.size() &&
+                    table[static_cast<size_t>(id)] == component_type::kNot)
+                    continue;
+                const auto& c = _components[k];
                 if (auto* t = ComponentCast<T>(c.get()); t && c->alive()) return t;
+            }
             return nullptr;
         }
     }
@@ -119,6 +127,7 @@ private:
     bool _destroyed = false;
     size_t _slot = 0;  // where it stands in its scene's objects
     std::vector<std::unique_ptr<Component>> _components;
+    std::vector<int> _typeIds;  // each component's class id, beside it: look-ups read these, not the components
 };
 
 }  // namespace engine

@@ -332,7 +332,12 @@ void Scene::RemoveDestroyed() {
     for (Component* c : deadComponents) {
         GameObject* o = c->_gameObject;
         if (o->_destroyed) continue;  // goes with its object
-        std::erase_if(o->_components, [&](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        const auto at = std::find_if(o->_components.begin(), o->_components.end(),
+                                     [&](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        if (at != o->_components.end()) {
+            o->_typeIds.erase(o->_typeIds.begin() + (at - o->_components.begin()));
+            o->_components.erase(at);
+        }
         o->_transform->MarkStructureChanged();
     }
     auto deadObjects = std::move(_deadObjects);
