@@ -11,11 +11,14 @@
 //   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures;
 //                            valgrind --tool=callgrind --instr-atstart=no counts just those steps
 //   match_bench --sizes 250,1000
+//   match_bench --steps N --state   also a digest of every agent's position and velocity after the steps:
+//                            a change meant only for speed must leave it as it was
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,6 +34,7 @@
 #include "engine/core/PhaseTimes.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/ResetEngine.h"
@@ -247,6 +251,22 @@ std::vector<double> HeadlessSpeeds(int seeds) {
     return speeds;
 }
 
+// FNV-1a over the bits of every agent's position and velocity, in joining order.
+uint64_t StateDigest(const engine::NavWorld& world) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (const engine::NavAgent* a : world.agents()) {
+        const engine::vec3 p = a->transform().position();
+        const engine::vec3 v = a->velocity();
+        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) mix(f);
+    }
+    return h;
+}
+
 std::vector<int> ParseSizes(const std::string& list) {
     std::vector<int> sizes;
     size_t at = 0;
@@ -263,12 +283,15 @@ std::vector<int> ParseSizes(const std::string& list) {
 int main(int argc, char** argv) {
     std::vector<int> sizes{250, 1000, 2000};
     int profileSteps = 0;
+    bool state = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sizes" && i + 1 < argc)
             sizes = ParseSizes(argv[++i]);
         else if (a == "--steps" && i + 1 < argc)
             profileSteps = std::atoi(argv[++i]);
+        else if (a == "--state")
+            state = true;
     }
     if (profileSteps > 0) {
         for (int size : sizes) {
@@ -284,6 +307,9 @@ int main(int argc, char** argv) {
             }
             CALLGRIND_STOP_INSTRUMENTATION;
             std::printf("%d pieces: %d steps in %.3f s\n", size, profileSteps, Since(t0));
+            if (state)
+                std::printf("  state after the steps: %016llx over %zu agents\n",
+                            static_cast<unsigned long long>(StateDigest(match.world())), match.world().agents().size());
         }
         return 0;
     }
