@@ -32,18 +32,36 @@ using engine::vec3;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
+// Other tests' windows come and go on the same display under the real pointer, which then sends this
+// window motion of its own between the test's taps; only the test's events (which name no window) count.
+int OnlyTheTestsPointer(void*, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_MOUSEMOTION:
+            return e->motion.windowID == 0;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e->button.windowID == 0;
+        case SDL_MOUSEWHEEL:
+            return e->wheel.windowID == 0;
+        default:
+            return 1;
+    }
+}
+
 class TrailWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string why;
         _app = support::OpenWindow(kWidth, kHeight, why);
         if (!_app) GTEST_SKIP() << why;
+        SDL_SetEventFilter(OnlyTheTestsPointer, nullptr);
         _data.emplace("trail");
         Controller::InputFactory::UseTouchOnDesktop();
         _app->afterRender = [this] { _pixels = engine::Screenshot::ReadFramebuffer(_app->width(), _app->height()); };
     }
     void TearDown() override {
         Controller::InputFactory::touchOnDesktop = false;
+        SDL_SetEventFilter(nullptr, nullptr);
         _app.reset();
         engine::SceneManager::Reset();
         _data.reset();
