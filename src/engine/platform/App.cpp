@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,12 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
         return;
     }
 
+#if defined(__GLIBC__)
+    // A software GL frees its working memory at the end of every frame; the C library would hand the
+    // top of the heap back each time and fault it in again page by page on the next frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw Error(std::string("no display to open the window on (") + SDL_GetError() +
                     "); --headless plays without one");
