@@ -40,6 +40,13 @@ struct FigureMeshes {
     vec3 shoulder{0.07f, 0.095f, 0.0f};  // the right shoulder joint above the hips
     float neckHeight = 0.112f;           // neck above the hips
     float squatDrop = 0.03f;             // how far the hips sink when squatting
+    // The same parts with fewer corners, which a figure shows while it stands fewer than kFarBelowPixels
+    // tall on screen.
+    struct Far {
+        MeshPtr body, head, base;
+        std::array<MeshPtr, 2> arms, legs;
+    } far;
+    static constexpr float kFarBelowPixels = 64.0f;
     // The figure stands on its base disc, this high; it keeps a dark rim around the feet at any zoom
     // and stays clear of the bases' slabs.
     static constexpr float kFooting = 0.014f;

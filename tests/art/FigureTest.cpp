@@ -146,6 +146,7 @@ TEST(FigureTest, EveryStyleSharesItsMeshesBetweenPiecesAndKeepsThePieceSize) {
             a = prefab.build(scene, nullptr);
             b = prefab.build(scene, nullptr);
         });
+        size_t nearTriangles = 0, farTriangles = 0;
         for (const char* path : kParts) {
             engine::MeshRenderer* ra = PartOf(*a, path);
             engine::MeshRenderer* rb = PartOf(*b, path);
@@ -154,7 +155,24 @@ TEST(FigureTest, EveryStyleSharesItsMeshesBetweenPiecesAndKeepsThePieceSize) {
             EXPECT_EQ(ra->mesh, rb->mesh) << path;
             EXPECT_NO_THROW(ra->mesh->Validate()) << path;
             EXPECT_GT(ra->mesh->triangleCount(), 4u) << path;
+            // The far part where it has one: shared too, fewer triangles, nearly the same size, and every
+            // part of the figure turns far at the same height on screen.
+            nearTriangles += ra->mesh->triangleCount();
+            if (!ra->lowDetailMesh) {
+                farTriangles += ra->mesh->triangleCount();
+                continue;
+            }
+            farTriangles += ra->lowDetailMesh->triangleCount();
+            EXPECT_EQ(ra->lowDetailMesh, rb->lowDetailMesh) << path;
+            EXPECT_NO_THROW(ra->lowDetailMesh->Validate()) << path;
+            EXPECT_LT(ra->lowDetailMesh->triangleCount(), ra->mesh->triangleCount()) << path;
+            const engine::Bounds near = ra->mesh->bounds, far = ra->lowDetailMesh->bounds;
+            EXPECT_LT(glm::length(far.center - near.center), 0.01f) << path;
+            EXPECT_LT(glm::length(far.size() - near.size()), 0.03f) << path;
+            const float perSpan = ra->lowDetailBelow / (2.0f * glm::length(near.extents));
+            EXPECT_NEAR(perSpan, art::FigureMeshes::kFarBelowPixels / 0.3f, 1e-3f) << path;
         }
+        EXPECT_LT(farTriangles, nearTriangles) << "a far figure is lighter";
         EXPECT_EQ(a->GetComponent<PlayScene::Piece>()->meshRenderer.get(), PartOf(*a, "Body"));
         heads.insert(PartOf(*a, "Body/Head")->mesh.get());
 

@@ -306,6 +306,32 @@ TEST_F(GlRendererTest, MinimumPixelSizeLeavesOutSpecksButNotWhatIsBigger) {
     EXPECT_TRUE(Reddish(At(block, kSize / 2)));
 }
 
+// The low detail here is green where the mesh is red: which one drew shows in the picture.
+TEST_F(GlRendererTest, LowDetailMeshDrawsOnlyWhereTheRendererIsSmallOnTheCamera) {
+    Camera* camera = nullptr;
+    MeshRenderer* box = nullptr;
+    Build([&](Scene& s) {
+        AddSun(s, vec3(90, 0, 0));
+        camera = AddTopCamera(s, target);
+        box = AddBox(s, "Box", vec3(0, 0.5f, 0), vec3(0.5f), Paint(vec4(1.0f)), vec4(0.9f, 0.1f, 0.1f, 1));
+        box->lowDetailMesh = BoxMesh(vec3(0.5f), vec4(0.1f, 0.9f, 0.1f, 1));
+        AddBox(s, "Ground", vec3(0), vec3(4.0f, 0.1f, 4.0f), Paint(vec4(0.8f)));
+    });
+    auto greenish = [](Rgb c) { return c.g > 120 && c.r < 60 && c.b < 60; };
+    // The box's bounds span about 42 pixels here (48 a unit, 0.87 units across the corners).
+    const float span = 2.0f * glm::length(box->bounds().extents) * camera->PixelsPerUnit(9.5f);
+    struct Case {
+        float below;
+        bool low;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{span - 4.0f, false}, Case{span + 4.0f, true}}) {
+        box->lowDetailBelow = c.below;
+        Shoot();
+        EXPECT_EQ(greenish(Centre()), c.low) << "below " << c.below;
+        EXPECT_EQ(Reddish(Centre()), !c.low) << "below " << c.below;
+    }
+}
+
 TEST_F(GlRendererTest, ClearFlagsOfALaterCamera) {
     struct Case {
         Camera::ClearFlags flags;

@@ -64,6 +64,12 @@ struct Frustum {
     }
 };
 
+// How many pixels across `b` shows on `camera`, about.
+float SpanPixels(const Camera& camera, const Bounds& b) {
+    const float depth = glm::dot(b.center - camera.transform().position(), camera.transform().forward());
+    return 2.0f * glm::length(b.extents) * camera.PixelsPerUnit(depth);
+}
+
 bool LitKind(ShaderKind kind) { return kind != ShaderKind::Unlit && kind != ShaderKind::Transparent; }
 
 void SetViewport(const Rect& r) {
@@ -235,6 +241,8 @@ void GlRenderer::Gather() {
             const Material* m = mr->sharedMaterial.get();
             Item item;
             item.mesh = mesh;
+            item.lowDetail = mr->lowDetailMesh && mr->lowDetailBelow > 0.0f ? _meshes.Get(mr->lowDetailMesh) : nullptr;
+            item.lowDetailBelow = mr->lowDetailBelow;
             item.kind = m ? m->shader : ShaderKind::Lit;
             item.texture = m ? _textures.Handle(m->mainTexture) : 0;
             item.layer = mr->gameObject().layer;
@@ -249,6 +257,11 @@ void GlRenderer::Gather() {
             _items.push_back(item);
         }
     }
+}
+
+GpuMesh* GlRenderer::MeshFor(const Item& item, const Camera& camera) {
+    if (!item.lowDetail || SpanPixels(camera, item.bounds) >= item.lowDetailBelow) return item.mesh;
+    return item.lowDetail;
 }
 
 void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
@@ -302,9 +315,10 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     for (const Item* item : casters) {
         if (!lightFrustum.Overlaps(item->bounds)) continue;
         const bool dissolving = item->instance.params.x > 0.0f;
-        auto [it, added] = byMesh.emplace(std::make_pair(item->mesh, dissolving), batches.size());
+        GpuMesh* mesh = MeshFor(*item, *view);
+        auto [it, added] = byMesh.emplace(std::make_pair(mesh, dissolving), batches.size());
         if (added) {
-            batches.push_back({item->mesh, dissolving ? ShaderKind::Dissolve : ShaderKind::Lit, 0, 0, 0});
+            batches.push_back({mesh, dissolving ? ShaderKind::Dissolve : ShaderKind::Lit, 0, 0, 0});
             members.emplace_back();
         }
         members[it->second].push_back(item);
@@ -420,18 +434,15 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     const vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     for (const Item& item : _items) {
         if (!camera.Sees(item.layer) || !frustum.Overlaps(item.bounds)) continue;
-        if (camera.minimumPixelSize > 0.0f &&
-            2.0f * glm::length(item.bounds.extents) *
-                    camera.PixelsPerUnit(glm::dot(item.bounds.center - eye, forward)) <
-                camera.minimumPixelSize)
-            continue;
+        if (camera.minimumPixelSize > 0.0f && SpanPixels(camera, item.bounds) < camera.minimumPixelSize) continue;
         if (item.kind == ShaderKind::Transparent) {
             transparent.emplace_back(glm::dot(item.bounds.center - eye, forward), &item);
             continue;
         }
-        auto [it, added] = index.emplace(std::make_tuple(item.mesh, item.kind, item.texture), opaque.size());
+        GpuMesh* mesh = MeshFor(item, camera);
+        auto [it, added] = index.emplace(std::make_tuple(mesh, item.kind, item.texture), opaque.size());
         if (added) {
-            opaque.push_back({item.mesh, item.kind, item.texture, 0, 0});
+            opaque.push_back({mesh, item.kind, item.texture, 0, 0});
             members.emplace_back();
         }
         members[it->second].push_back(&item);
@@ -458,11 +469,11 @@ void GlRenderer::CameraPass(Camera& camera, int width, int height) {
     }
     const size_t opaqueCount = batches.size();
     for (const auto& [depth, item] : transparent) {
-        if (batches.size() > opaqueCount && batches.back().mesh == item->mesh &&
-            batches.back().texture == item->texture) {
+        GpuMesh* mesh = MeshFor(*item, camera);
+        if (batches.size() > opaqueCount && batches.back().mesh == mesh && batches.back().texture == item->texture) {
             ++batches.back().count;
         } else {
-            batches.push_back({item->mesh, ShaderKind::Transparent, item->texture, instances.size(), 1});
+            batches.push_back({mesh, ShaderKind::Transparent, item->texture, instances.size(), 1});
         }
         instances.push_back(item->instance);
     }

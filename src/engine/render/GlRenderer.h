@@ -71,6 +71,8 @@ public:
 private:
     struct Item {
         GpuMesh* mesh;
+        GpuMesh* lowDetail;  // null: none
+        float lowDetailBelow;
         ShaderKind kind;
         uint32_t texture;
         int layer;
@@ -87,6 +89,8 @@ private:
     };
 
     void Gather();
+    // The mesh `camera` draws of the item: its low detail where it spans too few pixels there.
+    static GpuMesh* MeshFor(const Item& item, const Camera& camera);
     void ShadowPass(const Camera* view, int size);
     void CameraPass(Camera& camera, int width, int height);
     void DrawBatches(const std::vector<Batch>& batches, const Camera& camera);
