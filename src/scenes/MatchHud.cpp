@@ -295,6 +295,9 @@ PlayScene::MainCanvasController& MatchHud::Build(engine::Scene& s, PlayScene::Ga
     minimapCamera->cullingMask = ~(1 << engine::LayerMask::NameToLayer("UI"));  // no finger's trail
     // The figures and towers there would be specks under their markers.
     minimapCamera->minimumPixelSize = 6.0f;
+    // What is left changes only when an outpost changes hands, and the markers are drawn over it every
+    // frame: ten pictures a second are plenty.
+    minimapCamera->renderEvery = 6;
 
     auto* hud = s.CreateGameObject("HUD");
     // The HUD answers the player while the match is paused.

@@ -170,6 +170,7 @@ protected:
 
 bool IsBackground(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 255; }
 bool Reddish(Rgb c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+bool Greenish(Rgb c) { return c.g > 120 && c.r < 60 && c.b < 60; }
 
 TEST(ShadersTest, OneBodyComposesForDesktopAndGles) {
     const std::string body = "void main() {}\n";
@@ -317,7 +318,6 @@ TEST_F(GlRendererTest, LowDetailMeshDrawsOnlyWhereTheRendererIsSmallOnTheCamera)
         box->lowDetailMesh = BoxMesh(vec3(0.5f), vec4(0.1f, 0.9f, 0.1f, 1));
         AddBox(s, "Ground", vec3(0), vec3(4.0f, 0.1f, 4.0f), Paint(vec4(0.8f)));
     });
-    auto greenish = [](Rgb c) { return c.g > 120 && c.r < 60 && c.b < 60; };
     // The box's bounds span about 42 pixels here (48 a unit, 0.87 units across the corners).
     const float span = 2.0f * glm::length(box->bounds().extents) * camera->PixelsPerUnit(9.5f);
     struct Case {
@@ -327,9 +327,33 @@ TEST_F(GlRendererTest, LowDetailMeshDrawsOnlyWhereTheRendererIsSmallOnTheCamera)
     for (const Case& c : {Case{0.0f, false}, Case{span - 4.0f, false}, Case{span + 4.0f, true}}) {
         box->lowDetailBelow = c.below;
         Shoot();
-        EXPECT_EQ(greenish(Centre()), c.low) << "below " << c.below;
+        EXPECT_EQ(Greenish(Centre()), c.low) << "below " << c.below;
         EXPECT_EQ(Reddish(Centre()), !c.low) << "below " << c.below;
     }
+}
+
+TEST_F(GlRendererTest, ATextureCameraRenderingEveryFewFramesKeepsItsPictureBetween) {
+    Camera* camera = nullptr;
+    MeshRenderer* box = nullptr;
+    Build([&](Scene& s) {
+        AddSun(s, vec3(70, 20, 0));
+        camera = AddTopCamera(s, target);
+        camera->renderEvery = 3;
+        box = AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+    });
+    // The first frame draws at once; the box turns green after it, which shows on the fourth frame only.
+    Shoot();
+    EXPECT_TRUE(Reddish(Centre()));
+    box->sharedMaterial = Paint(vec4(0.1f, 0.9f, 0.1f, 1));
+    for (int frame = 2; frame <= 4; ++frame) {
+        Shoot();
+        EXPECT_EQ(Greenish(Centre()), frame == 4) << "frame " << frame;
+    }
+    // Every frame again when asked.
+    camera->renderEvery = 1;
+    box->sharedMaterial = Paint(vec4(0.9f, 0.1f, 0.1f, 1));
+    Shoot();
+    EXPECT_TRUE(Reddish(Centre()));
 }
 
 TEST_F(GlRendererTest, ClearFlagsOfALaterCamera) {

@@ -34,6 +34,10 @@ public:
     // Renderers whose bounds span fewer pixels than this are not drawn: a small picture of a big scene
     // need not pay for what would show as a speck. 0 draws everything.
     float minimumPixelSize = 0.0f;
+    // A camera that renders into a texture may refresh it only every this many frames (its first picture
+    // at once): a picture that hardly changes need not cost every frame. The screen's cameras draw every
+    // frame.
+    int renderEvery = 1;
 
     // The enabled camera tagged (or else named) "MainCamera": active scene first, then the objects that
     // outlive loads. Null when there is none.

@@ -148,6 +148,10 @@ void GlRenderer::Render(int width, int height) {
     if (_frames % 30 == 0) {
         _meshes.Collect();
         _textures.Collect();
+        // Cameras gone since: their address may come back as a new camera's.
+        const std::vector<Camera*> live = Camera::allCameras();
+        for (auto it = _lastDrawn.begin(); it != _lastDrawn.end();)
+            it = std::find(live.begin(), live.end(), it->first) == live.end() ? _lastDrawn.erase(it) : std::next(it);
     }
 
     // 1. Gather.
@@ -183,6 +187,13 @@ void GlRenderer::Render(int width, int height) {
     for (Camera* camera : cameras) {
         if (camera->targetTexture && (camera->targetTexture->width <= 0 || camera->targetTexture->height <= 0))
             continue;
+        if (camera->targetTexture && camera->renderEvery > 1) {
+            // The picture stays as it was until its turn comes, unless it has none yet.
+            auto [last, first] = _lastDrawn.try_emplace(camera, _frames);
+            const bool filled = _textures.Handle(camera->targetTexture) != 0;
+            if (!first && filled && _frames - last->second < static_cast<uint64_t>(camera->renderEvery)) continue;
+            last->second = _frames;
+        }
         CameraPass(*camera, width, height);
         if (camera == view && post && !camera->targetTexture) {
             if (!_post) _post = std::make_unique<PostProcessPass>(_dialect);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -126,6 +127,7 @@ private:
     ShadowMap::Fit _shadowFit;
     RenderStats _stats;
     uint64_t _frames = 0;
+    std::unordered_map<const Camera*, uint64_t> _lastDrawn;  // the frame each texture camera last drew, looked up only
 };
 
 }  // namespace engine
