@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -411,8 +412,10 @@ TEST_F(UiPainterWindowTest, MissingFontsFallBackToTheBuiltInOneWithALogLine) {
 
 TEST_F(UiPainterWindowTest, PixelTexturesAreUploadedAndFollowTheirChanges) {
     if (!app->painter()->textureHandle) GTEST_SKIP() << "no texture store in this build";
-    auto tex = std::make_shared<Texture>(2, 2, "check");
-    tex->pixels.assign(16, 255);  // white
+    // Too big for the painter's sheet of small pictures: a texture of its own.
+    auto tex = std::make_shared<Texture>(128, 128, "check");
+    const size_t bytes = 128 * 128 * 4;
+    tex->pixels.assign(bytes, 255);  // white
     Paint([&](Scene& s, Transform& root) {
         auto* image = Box(s, root, "Sprite", vec2(0.0f), vec2(0.5f, 1.0f))->gameObject().AddComponent<Image>();
         image->sprite = tex;
@@ -422,9 +425,45 @@ TEST_F(UiPainterWindowTest, PixelTexturesAreUploadedAndFollowTheirChanges) {
     EXPECT_NE(tex->nativeHandle, 0u);
     EXPECT_TRUE(Green(At(100, 112)));
     // Pixels turned blue take effect on the next frame.
-    for (size_t i = 0; i < 16; i += 4) tex->pixels[i] = tex->pixels[i + 1] = 0;
+    for (size_t i = 0; i < bytes; i += 4) tex->pixels[i] = tex->pixels[i + 1] = 0;
     tex->MarkChanged();
     app->Frame(1.0f / 60.0f);
     EXPECT_FALSE(Green(At(100, 112)));
     EXPECT_EQ(At(100, 112).g, 0);
+}
+
+TEST_F(UiPainterWindowTest, SmallPicturesAndTheShapesBetweenThemPaintAsOneDrawAndFollowTheirChanges) {
+    if (!app->painter()->textureHandle) GTEST_SKIP() << "no texture store in this build";
+    auto picture = [](int size, std::array<uint8_t, 4> rgba) {
+        auto t = std::make_shared<Texture>(size, size, "small");
+        for (int i = 0; i < size * size; ++i) t->pixels.insert(t->pixels.end(), rgba.begin(), rgba.end());
+        return t;
+    };
+    auto red = picture(2, {255, 0, 0, 255});
+    auto blue = picture(3, {0, 0, 255, 255});
+    Paint([&](Scene& s, Transform& root) {
+        Box(s, root, "Red", vec2(0.0f), vec2(0.25f, 1.0f))->gameObject().AddComponent<Image>()->sprite = red;
+        Box(s, root, "Yellow", vec2(0.25f, 0.0f), vec2(0.5f, 1.0f))->gameObject().AddComponent<Image>()->color =
+            vec4(1, 1, 0, 1);
+        Box(s, root, "Blue", vec2(0.5f, 0.0f), vec2(0.75f, 1.0f))->gameObject().AddComponent<Image>()->sprite = blue;
+        Box(s, root, "Red again", vec2(0.75f, 0.0f), vec2(1.0f))->gameObject().AddComponent<Image>()->sprite = red;
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    // Every pixel of each quarter its own colour, up to the edges: no neighbour in the sheet bleeds in.
+    EXPECT_EQ(Count(2, 2, 98, 223, Red), 96 * 221);
+    EXPECT_EQ(Count(102, 2, 198, 223, Yellow), 96 * 221);
+    EXPECT_EQ(Count(202, 2, 298, 223, Blue), 96 * 221);
+    EXPECT_EQ(Count(302, 2, 398, 223, Red), 96 * 221);
+    EXPECT_EQ(red->nativeHandle, 0u) << "drawn from the sheet, not a texture of its own";
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->CmdListsCount, 1);
+    EXPECT_EQ(drawn->CmdLists[0]->CmdBuffer.Size, 1) << "pictures and shapes in one draw";
+    // Pixels turned green take effect on the next frame, in both places the picture shows.
+    for (size_t i = 0; i < red->pixels.size(); i += 4) red->pixels[i] = 0, red->pixels[i + 1] = 255;
+    red->MarkChanged();
+    app->Frame(1.0f / 60.0f);
+    EXPECT_TRUE(Green(At(50, 112)));
+    EXPECT_TRUE(Green(At(350, 112)));
+    EXPECT_TRUE(Blue(At(250, 112)));
 }

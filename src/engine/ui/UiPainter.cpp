@@ -1,6 +1,7 @@
 #include "engine/ui/UiPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>  // the shared white texel ImGui's shapes read
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 
@@ -8,11 +9,13 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -157,8 +160,35 @@ struct UiPainter::Impl {
     float screenHeight = 0.0f;
     std::vector<std::pair<const Graphic*, vec4>> tints;
 
+    // Small pictures share one sheet with a white block: images, the solid shapes between them and more
+    // images are then one draw, where a software rasteriser pays a copy of its state for every change of
+    // texture. A picture too big for it, or once it is full, keeps a texture of its own.
+    struct Sheet {
+        static constexpr int kSize = 512, kLargest = 64, kWhite = 4;
+        struct Cell {
+            std::weak_ptr<Texture> texture;
+            uint64_t revision = 0;
+            int x = 0, y = 0, width = 0, height = 0;  // the picture's texels, inside a border of one
+        };
+        uint32_t texture = 0;
+        int x = kWhite, y = 0, rowHeight = kWhite;       // where the next cell goes, row by row
+        std::unordered_map<const Texture*, Cell> cells;  // looked up only
+    } sheet;
+    bool Pack(const std::shared_ptr<Texture>& t, Rect& area);
+    void Upload(const Texture& t, const Sheet::Cell& cell) const;
+
+    // Per frame: the texture the draw list is on, pushed over the atlas's.
+    ImTextureID current = nullptr;
+    void Use(ImTextureID id);
+    ImTextureID FontTexture() const { return Id(atlasTexture); }
+    // The white for a solid shape: the sheet's while the list is on it, else the atlas's.
+    ImVec2 White();
+    template <class Draw>
+    void Solid(Draw draw);
+
     std::function<uint32_t(const std::shared_ptr<Texture>&)> handle;
-    ImTextureID Resolve(const std::shared_ptr<Texture>& t) const;
+    // The texture `t` is drawn from, and where in it `t` lies.
+    ImTextureID Resolve(const std::shared_ptr<Texture>& t, Rect& area);
 
     bool LoadFonts(const std::string& regularPath, const std::string& boldPath);
     void BuildAtlas();
@@ -304,11 +334,14 @@ void UiPainter::Impl::Fan(const UiQuad& quad, const Rect& frame, const UiFan& fa
             area += a.x * b.y - b.x * a.y;
         }
         if (area < 0.0f) std::reverse(pts.begin(), pts.end());
-        list->AddConvexPolyFilled(pts.data(), static_cast<int>(n), col);
+        Solid([&] { list->AddConvexPolyFilled(pts.data(), static_cast<int>(n), col); });
         return;
     }
-    if (tex) list->PushTextureID(tex);
-    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    ImVec2 white(0.0f, 0.0f);
+    if (tex)
+        Use(tex);
+    else
+        white = White();
     list->PrimReserve(static_cast<int>((n - 2) * 3), static_cast<int>(n));
     const auto base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx);
     for (size_t i = 0; i < n; ++i)
@@ -318,13 +351,101 @@ void UiPainter::Impl::Fan(const UiQuad& quad, const Rect& frame, const UiFan& fa
         list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
         list->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
     }
-    if (tex) list->PopTextureID();
 }
 
-ImTextureID UiPainter::Impl::Resolve(const std::shared_ptr<Texture>& t) const {
+ImTextureID UiPainter::Impl::Resolve(const std::shared_ptr<Texture>& t, Rect& area) {
+    area = Rect(0.0f, 0.0f, 1.0f, 1.0f);
     if (!t) return nullptr;
+    if (Pack(t, area)) return Id(sheet.texture);
     const uint32_t name = handle ? handle(t) : t->nativeHandle;
     return name ? Id(name) : nullptr;
+}
+
+bool UiPainter::Impl::Pack(const std::shared_ptr<Texture>& t, Rect& area) {
+    const int w = t->width, h = t->height;
+    if (!sheet.texture || t->filter != Texture::Filter::Bilinear || std::dynamic_pointer_cast<RenderTexture>(t) ||
+        w <= 0 || h <= 0 || w > Sheet::kLargest || h > Sheet::kLargest ||
+        t->pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return false;
+    auto it = sheet.cells.find(t.get());
+    if (it != sheet.cells.end() && (it->second.width != w || it->second.height != h)) {
+        // A picture of another size at the address of one that is gone: a new cell.
+        if (!it->second.texture.expired()) return false;
+        sheet.cells.erase(it);
+        it = sheet.cells.end();
+    }
+    if (it == sheet.cells.end()) {
+        if (sheet.x + w + 2 > Sheet::kSize) {
+            sheet.x = 0;
+            sheet.y += sheet.rowHeight;
+            sheet.rowHeight = 0;
+        }
+        if (sheet.y + h + 2 > Sheet::kSize) return false;
+        Sheet::Cell cell;
+        cell.x = sheet.x + 1;
+        cell.y = sheet.y + 1;
+        cell.width = w;
+        cell.height = h;
+        sheet.x += w + 2;
+        sheet.rowHeight = std::max(sheet.rowHeight, h + 2);
+        it = sheet.cells.emplace(t.get(), cell).first;
+    }
+    Sheet::Cell& cell = it->second;
+    if (cell.texture.lock() != t || cell.revision != t->revision()) {
+        cell.texture = t;
+        cell.revision = t->revision();
+        Upload(*t, cell);
+    }
+    const float size = static_cast<float>(Sheet::kSize);
+    area = Rect(static_cast<float>(cell.x) / size, static_cast<float>(cell.y) / size, static_cast<float>(w) / size,
+                static_cast<float>(h) / size);
+    return true;
+}
+
+// The picture with a border of its own edge texels, so that filtering at its edge stays inside it.
+void UiPainter::Impl::Upload(const Texture& t, const Sheet::Cell& cell) const {
+    const int w = t.width + 2, h = t.height + 2;
+    std::vector<uint8_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(x - 1, 0, t.width - 1), sy = std::clamp(y - 1, 0, t.height - 1);
+            std::copy_n(
+                &t.pixels[(static_cast<size_t>(sy) * static_cast<size_t>(t.width) + static_cast<size_t>(sx)) * 4], 4,
+                &texels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+        }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, sheet.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x - 1, cell.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void UiPainter::Impl::Use(ImTextureID id) {
+    if (id == current) return;
+    if (current != FontTexture()) list->PopTextureID();
+    if (id != FontTexture()) list->PushTextureID(id);
+    current = id;
+}
+
+ImVec2 UiPainter::Impl::White() {
+    if (sheet.texture && current == Id(sheet.texture)) {
+        const float centre = 0.5f * static_cast<float>(Sheet::kWhite) / static_cast<float>(Sheet::kSize);
+        return ImVec2(centre, centre);
+    }
+    Use(FontTexture());
+    return ImGui::GetFontTexUvWhitePixel();
+}
+
+// ImGui's own shapes take their white from the shared data: the sheet's lent to them for the call.
+template <class Draw>
+void UiPainter::Impl::Solid(Draw draw) {
+    auto& shared = const_cast<ImDrawListSharedData&>(*list->_Data);
+    const ImVec2 own = shared.TexUvWhitePixel;
+    shared.TexUvWhitePixel = White();
+    draw();
+    shared.TexUvWhitePixel = own;
 }
 
 void UiPainter::Impl::PaintImage(Image& image, const vec4& colour) {
@@ -339,14 +460,20 @@ void UiPainter::Impl::PaintImage(Image& image, const vec4& colour) {
         frame = UiGeometry::PreserveAspect(size, image.sprite->aspect());
     }
     // A sprite not yet on the GPU shows as its colour, like an image without one.
-    Fan(quad, frame, fan, Rect(0.0f, 0.0f, 1.0f, 1.0f), Colour(colour), Resolve(image.sprite));
+    Rect area;
+    const ImTextureID tex = Resolve(image.sprite, area);
+    Fan(quad, frame, fan, area, Colour(colour), tex);
 }
 
 void UiPainter::Impl::PaintRawImage(RawImage& image, const vec4& colour) {
-    const ImTextureID tex = Resolve(image.texture);
+    Rect area;
+    const ImTextureID tex = Resolve(image.texture, area);
     if (image.texture && !tex) return;  // a render texture the renderer has not filled yet
     const UiQuad quad = UiGeometry::ScreenQuad(image.rectTransform()->GetWorldCorners(), screenHeight);
-    Fan(quad, Rect(0.0f, 0.0f, 1.0f, 1.0f), UiGeometry::Whole(), image.uvRect, Colour(colour), tex);
+    const Rect& uv = image.uvRect;
+    Fan(quad, Rect(0.0f, 0.0f, 1.0f, 1.0f), UiGeometry::Whole(),
+        Rect(area.x + uv.x * area.width, area.y + uv.y * area.height, uv.width * area.width, uv.height * area.height),
+        Colour(colour), tex);
 }
 
 void UiPainter::Impl::PaintTextIn(const Rect& area, const std::string& s, float px, TextAnchor anchor, bool wrap,
@@ -363,6 +490,7 @@ void UiPainter::Impl::PaintTextIn(const Rect& area, const std::string& s, float 
     const auto ring = UiGeometry::OutlineOffsets(radius);
     // A heavier weight than the face gives is drawn as a few copies side by side.
     const float spread = weight.boldness * px * 0.03f;
+    Use(FontTexture());
     const ImU32 face = Colour(vec4(vec3(colour), colour.a * weight.alpha));
     const ImU32 edge = Colour(vec4(vec3(outline), outline.a * weight.alpha));
 
@@ -453,11 +581,14 @@ void UiPainter::Impl::PaintDropdownList(Dropdown& d) {
 void UiPainter::Impl::PaintOverlay(const std::vector<GUI::TextureDraw>& overlay) {
     for (const GUI::TextureDraw& c : overlay) {
         const ImVec2 lo = Im(c.position.min()), hi = Im(c.position.max());
+        Rect area;
         if (!c.texture) {
-            list->AddRectFilled(lo, hi, Colour(c.color));
-        } else if (const ImTextureID tex = Resolve(c.texture)) {
+            Solid([&] { list->AddRectFilled(lo, hi, Colour(c.color)); });
+        } else if (const ImTextureID tex = Resolve(c.texture, area)) {
             // Rows run bottom-up in our textures; upright means the top edge samples v = 1.
-            list->AddImage(tex, lo, hi, ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f), Colour(c.color));
+            Use(tex);
+            list->AddImage(tex, lo, hi, ImVec2(area.xMin(), area.yMax()), ImVec2(area.xMax(), area.yMin()),
+                           Colour(c.color));
         }
     }
 }
@@ -488,12 +619,27 @@ UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     _impl->BuildAtlas();
+    // The sheet, clear but for its white block in the corner.
+    glGenTextures(1, &_impl->sheet.texture);
+    glBindTexture(GL_TEXTURE_2D, _impl->sheet.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::vector<uint8_t> clear(static_cast<size_t>(Impl::Sheet::kSize) * Impl::Sheet::kSize * 4, 0);
+    for (int y = 0; y < Impl::Sheet::kWhite; ++y)
+        std::fill_n(&clear[static_cast<size_t>(y) * Impl::Sheet::kSize * 4], Impl::Sheet::kWhite * 4, 255);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Impl::Sheet::kSize, Impl::Sheet::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 UiPainter::~UiPainter() {
     ImGui::SetCurrentContext(_impl->context);
     if (_ready) ImGui_ImplOpenGL3_Shutdown();
     if (_impl->atlasTexture) glDeleteTextures(1, &_impl->atlasTexture);
+    if (_impl->sheet.texture) glDeleteTextures(1, &_impl->sheet.texture);
     ImGui::DestroyContext(_impl->context);
 }
 
@@ -514,9 +660,11 @@ void UiPainter::Paint(const std::vector<GUI::TextureDraw>& overlay) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
         p.list = ImGui::GetBackgroundDrawList();
+        p.current = p.FontTexture();
         for (Canvas* c : Canvas::DrawOrder()) p.PaintCanvas(*c);
         if (Dropdown* d = Dropdown::expanded()) p.PaintDropdownList(*d);
         p.PaintOverlay(overlay);
+        p.Use(p.FontTexture());
         p.list = nullptr;
         if (!p.missingSize || attempt > 0) break;
         ImGui::EndFrame();
