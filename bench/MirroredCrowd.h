@@ -1,7 +1,8 @@
 #pragma once
 // A bare crowd that walks the very agents of another navigation world: on each Mirror it takes their
-// positions, velocities, paths, targets and settings, on a mesh built from the same triangles, so that a
-// step of it costs what the other world's crowd update would cost for that state without the game on top.
+// positions, velocities, paths, targets and settings, on a mesh built from the same triangles, and between
+// mirrors it is asked for what the other world asked of its crowd (Replay), so that a step of it costs what
+// the other world's crowd update would cost for that state without the game on top.
 #include <cstring>
 #include <memory>
 #include <span>
@@ -86,7 +87,49 @@ public:
         }
         // The crowd state itself, once every agent has its slot and parameters.
         const auto to = CrowdSlots(*_world);
-        for (size_t i = 0; i < walking.size(); ++i) Copy(*from.at(walking[i]), *to.at(_agents[i]));
+        _slotOf.clear();
+        for (size_t i = 0; i < walking.size(); ++i) {
+            dtCrowdAgent* slot = to.at(_agents[i]);
+            Copy(*from.at(walking[i]), *slot);
+            _slotOf.emplace(walking[i], static_cast<int>(slot - _world->crowd()->getEditableAgent(0)));
+        }
+    }
+
+    // Makes of this crowd the move requests the source made of its own since the last Mirror, each for the
+    // mirror of its agent, so that both sides do the same searches. Returns how many it made: requests for
+    // agents that joined the source after the last Mirror have no mirror and are left out.
+    int Replay(std::span<const engine::CrowdRequest> requests) {
+        dtCrowd& crowd = *_world->crowd();
+        int made = 0;
+        for (const engine::CrowdRequest& r : requests) {
+            const auto found = _slotOf.find(r.agent);
+            if (found == _slotOf.end()) continue;
+            const int slot = found->second;
+            dtCrowdAgent& ag = *crowd.getEditableAgent(slot);
+            switch (r.kind) {
+                case engine::CrowdRequest::Kind::Target:
+                    crowd.requestMoveTarget(slot, r.ref, &r.position.x);
+                    break;
+                case engine::CrowdRequest::Kind::Reset:
+                    // The source stops its agent dead with it.
+                    crowd.resetMoveTarget(slot);
+                    std::memset(ag.vel, 0, sizeof ag.vel);
+                    std::memset(ag.dvel, 0, sizeof ag.dvel);
+                    std::memset(ag.nvel, 0, sizeof ag.nvel);
+                    ag.desiredSpeed = 0.0f;
+                    ag.ncorners = 0;
+                    break;
+                case engine::CrowdRequest::Kind::Drag:
+                    ag.corridor.moveTargetPosition(&r.position.x, _world->navMesh()->query(), crowd.getFilter(0));
+                    if (r.ref) {
+                        ag.targetRef = ag.corridor.getLastPoly();
+                        std::memcpy(ag.targetPos, ag.corridor.getTarget(), sizeof ag.targetPos);
+                    }
+                    break;
+            }
+            ++made;
+        }
+        return made;
     }
 
     void Step() { _world->Step(engine::Time::fixedDeltaTime); }
@@ -135,6 +178,7 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     engine::NavWorld* _world = nullptr;
     std::vector<engine::NavAgent*> _agents;
+    std::unordered_map<const engine::NavAgent*, int> _slotOf;  // the mirror's crowd slot of each source agent
 };
 
 }  // namespace bench

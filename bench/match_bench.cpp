@@ -4,8 +4,12 @@
 //
 // The bare crowd is a mirror of the match's: every few steps it takes on the match's agents as they stand
 // (positions, velocities, paths, targets, settings, as many crowd slots, on the mesh of the same board), then
-// both walk that many steps, the match with its game on top. So both sides carry the same density and the
-// same neighbours, which the output shows beside the piece counts.
+// both walk that many steps, the match with its game on top. In those steps the mirror replays, step for
+// step, the move requests the match's agents made of their crowd (new targets, resets, dragged path ends,
+// for the same agents, to the same points and polygons), so that both sides do the same path searches;
+// only the crowd's own arrivals are left to each. So both sides carry the same density, neighbours and
+// requests, which the output shows beside the piece counts. The game's part of a step is the match step
+// less its own crowd update, requests made from the game's calls included.
 //
 //   match_bench              every figure, each on a line `figure <name> <value> goal <op> <goal> met|MISSED`
 //   match_bench --steps N    only N match steps at each size in --sizes (for a profiler), no figures;
@@ -102,6 +106,9 @@ public:
                 group->SpawnPieceAt(FreeSpot(*group), -1.0f);
     }
     const engine::NavWorld& world() const { return _gm->scene().System<engine::NavWorld>(); }
+    void LogRequests(std::vector<engine::CrowdRequest>* log) {
+        _gm->scene().System<engine::NavWorld>().LogRequests(log);
+    }
     const engine::PhaseTimes& times() const { return _app->loop().totalTimes(); }
     int pieces() const {
         int n = 0;
@@ -152,8 +159,12 @@ struct StepFigures {
     double crowdAgents = 0.0;
     double matchNeighbours = 0.0;  // per agent, as each crowd update found them; mean over the measured steps
     double crowdNeighbours = 0.0;
-    engine::PhaseTimes phases;  // summed over the measured steps
-    double gameSeconds = 0.0;   // per step, everything but the match's own crowd update; median over rounds
+    double matchRequests = 0.0;  // move requests per step, made by the match's agents and replayed by the mirror
+    double crowdRequests = 0.0;
+    double targets = 0.0, resets = 0.0, drags = 0.0;  // the match's, per step, by kind
+    double replaySeconds = 0.0;                       // per step, the mirror's replays within its steps
+    engine::PhaseTimes phases;                        // summed over the measured steps
+    double gameSeconds = 0.0;  // per step, everything but the match's own crowd update; median over rounds
     int steps = 0;
 };
 
@@ -181,7 +192,9 @@ StepFigures MeasureSteps(int size, int rounds) {
         throw engine::Error("match_bench: the mirrored crowd's mesh is not the match's");
     const int steps = std::max(30, 40000 / size) / kBlock * kBlock;
     std::vector<double> matchRounds, crowdRounds, navRounds, gameRounds, ratios, ownRatios;
-    double piecesSum = 0.0, agentsSum = 0.0, matchNeis = 0.0, crowdNeis = 0.0;
+    double piecesSum = 0.0, agentsSum = 0.0, matchNeis = 0.0, crowdNeis = 0.0, matchAsked = 0.0, crowdAsked = 0.0;
+    // The requests of each step of a block; a refill's count with the step before the one that takes them up.
+    std::vector<std::vector<engine::CrowdRequest>> asked(kBlock);
     StepFigures f;
     for (int r = 0; r < rounds; ++r) {
         double m = 0.0, n = 0.0;
@@ -190,15 +203,25 @@ StepFigures MeasureSteps(int size, int rounds) {
             crowd.Mirror(match.world());
             for (int i = 0; i < kBlock; ++i) {
                 piecesSum += match.pieces();
+                asked[i].clear();
+                match.LogRequests(&asked[i]);
                 const auto t0 = Clock::now();
                 match.Frame();
                 m += Since(t0);
                 matchNeis += bench::MeanNeighbours(match.world());
                 match.Refill();
+                match.LogRequests(nullptr);
+                matchAsked += static_cast<double>(asked[i].size());
+                for (const engine::CrowdRequest& q : asked[i])
+                    (q.kind == engine::CrowdRequest::Kind::Target  ? f.targets
+                     : q.kind == engine::CrowdRequest::Kind::Reset ? f.resets
+                                                                   : f.drags) += 1.0;
             }
             for (int i = 0; i < kBlock; ++i) {
                 agentsSum += static_cast<double>(crowd.world().agents().size());
                 const auto t0 = Clock::now();
+                crowdAsked += crowd.Replay(asked[i]);
+                f.replaySeconds += Since(t0);
                 crowd.Step();
                 n += Since(t0);
                 crowdNeis += bench::MeanNeighbours(crowd.world());
@@ -226,6 +249,12 @@ StepFigures MeasureSteps(int size, int rounds) {
     f.crowdAgents = agentsSum / f.steps;
     f.matchNeighbours = matchNeis / f.steps;
     f.crowdNeighbours = crowdNeis / f.steps;
+    f.matchRequests = matchAsked / f.steps;
+    f.crowdRequests = crowdAsked / f.steps;
+    f.targets /= f.steps;
+    f.resets /= f.steps;
+    f.drags /= f.steps;
+    f.replaySeconds /= f.steps;
     return f;
 }
 
@@ -323,6 +352,12 @@ int main(int argc, char** argv) {
             "mirrored crowd %.1f us for %.1f agents (%.2f neighbours each)\n",
             size, 1e6 * f.matchSeconds, f.matchPieces, f.matchNeighbours, 1e6 * f.ownNavSeconds, 1e6 * f.crowdSeconds,
             f.crowdAgents, f.crowdNeighbours);
+        std::printf(
+            "  the mirror replays the match's move requests: per step %.1f by the match's agents (%.1f new targets, "
+            "%.1f resets, %.1f dragged path ends), %.1f replayed by the mirror%s, in %.1f us of its step\n",
+            f.matchRequests, f.targets, f.resets, f.drags, f.crowdRequests,
+            f.matchRequests == f.crowdRequests ? "" : " (the rest for pieces that joined after its copy)",
+            1e6 * f.replaySeconds);
         PrintPhases(f);
         bench::Figure("match_step_vs_crowd_" + std::to_string(size), f.ratio, "<=", 1.25);
         // The match's own crowd update walks the same agents as the mirror: the two should agree, and a

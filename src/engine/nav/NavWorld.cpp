@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -222,11 +223,19 @@ void NavWorld::ApplyParameters(NavAgent& a) {
     a._appliedStopped = a.isStopped;
 }
 
-void NavWorld::RequestMove(NavAgent& a) { _crowd->requestMoveTarget(a._index, a._destinationRef, &a._destination.x); }
+void NavWorld::LogRequest(CrowdRequest::Kind kind, const NavAgent& a, unsigned int ref, const vec3& position) {
+    if (_requestLog) _requestLog->push_back({kind, &a, a._index, ref, position});
+}
+
+void NavWorld::RequestMove(NavAgent& a) {
+    LogRequest(CrowdRequest::Kind::Target, a, a._destinationRef, a._destination);
+    _crowd->requestMoveTarget(a._index, a._destinationRef, &a._destination.x);
+}
 
 void NavWorld::Halt(NavAgent& a) {
     dtCrowdAgent* ag = CrowdAgent(a);
     if (!ag) return;
+    LogRequest(CrowdRequest::Kind::Reset, a, 0, vec3(0.0f));
     _crowd->resetMoveTarget(a._index);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
@@ -301,10 +310,13 @@ void NavWorld::Destination(NavAgent& a, bool walking) {
 
     // A target that moved a little drags the end of the current path along.
     if (walking && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ag->targetRef &&
-        glm::distance(V(ag->corridor.getTarget()), a._destination) <= kDragRange &&
-        ag->corridor.moveTargetPosition(&a._destination.x, _mesh->query(), _crowd->getFilter(0))) {
+        glm::distance(V(ag->corridor.getTarget()), a._destination) <= kDragRange) {
+        const bool moved = ag->corridor.moveTargetPosition(&a._destination.x, _mesh->query(), _crowd->getFilter(0));
         const vec3 reached = V(ag->corridor.getTarget());
-        if (std::hypot(reached.x - a._destination.x, reached.z - a._destination.z) <= kArriveEpsilon) {
+        const bool taken =
+            moved && std::hypot(reached.x - a._destination.x, reached.z - a._destination.z) <= kArriveEpsilon;
+        LogRequest(CrowdRequest::Kind::Drag, a, taken ? ag->corridor.getLastPoly() : 0, a._destination);
+        if (taken) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             a._destinationRef = ag->targetRef;
@@ -354,6 +366,7 @@ bool NavWorld::Warp(NavAgent& a, const vec3& position) {
         a._arrived = false;
         Destination(a, false);
     } else {
+        LogRequest(CrowdRequest::Kind::Reset, a, 0, vec3(0.0f));
         _crowd->resetMoveTarget(a._index);
     }
     return true;
@@ -439,6 +452,7 @@ void NavWorld::Step(float dt) {
     SeparateBodies();
 
     // 4. Stop the agents that have arrived; write positions and turns back.
+    std::vector<CrowdRequest>* const log = std::exchange(_requestLog, nullptr);
     for (size_t i = 0; i < _agents.size(); ++i) {
         Ahead(i);
         NavAgent& a = *_agents[i];
@@ -477,6 +491,7 @@ void NavWorld::Step(float dt) {
             }
         }
     }
+    _requestLog = log;
 }
 
 void NavWorld::SeparateBodies() {

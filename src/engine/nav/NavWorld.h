@@ -14,6 +14,21 @@ namespace engine {
 
 class NavAgent;
 
+// A move request a world made of its crowd for one of its agents.
+struct CrowdRequest {
+    enum class Kind : unsigned char {
+        Target,  // requestMoveTarget: a path to `ref` at `position` is searched
+        Reset,   // resetMoveTarget: no target
+        Drag,    // the end of the current path moved to `position`; `ref` the polygon it then ends on and the
+                 // target taken over, 0 when it fell short (a Target request follows)
+    };
+    Kind kind;
+    const NavAgent* agent;
+    int slot;
+    unsigned int ref;
+    vec3 position;
+};
+
 // The navigation of one scene (`scene.System<NavWorld>()`): its mesh and the DetourCrowd that moves
 // its agents. Each fixed step, after every FixedUpdate, it advances the crowd by fixedDeltaTime:
 //   1  agents the game moved are warped, changed parameters and stop flags go to the crowd;
@@ -56,6 +71,9 @@ public:
     // Wall seconds spent in the fixed steps' crowd updates so far: what benchmarks set the game against.
     double stepSeconds() const { return _stepSeconds; }
     dtCrowd* crowd() const { return _crowd; }
+    // While set, every move request made for an agent (by its calls, or by a warp or join in the step) is
+    // added to `log`; the step's own arrivals are not, as any crowd walking the same agents makes them.
+    void LogRequests(std::vector<CrowdRequest>* log) { _requestLog = log; }
 
 private:
     friend class NavAgent;
@@ -67,6 +85,7 @@ private:
     bool Place(NavAgent& agent);
     void ApplyParameters(NavAgent& agent);
     void RequestMove(NavAgent& agent);
+    void LogRequest(CrowdRequest::Kind kind, const NavAgent& agent, unsigned int ref, const vec3& position);
     // Stops the crowd agent dead: no target, no velocity.
     void Halt(NavAgent& agent);
     void Arrive(NavAgent& agent, const vec3& end, bool partial);
@@ -108,6 +127,7 @@ private:
     std::vector<int> _cellNext;
     std::vector<size_t> _usedCells;
     double _stepSeconds = 0.0;
+    std::vector<CrowdRequest>* _requestLog = nullptr;
 };
 
 }  // namespace engine
