@@ -370,8 +370,12 @@ int main(int argc, char** argv) {
         const StepFigures& b = all.back();
         const double slope = std::log(std::max(b.gameSeconds, 1e-9) / std::max(a.gameSeconds, 1e-9)) /
                              std::log(b.matchPieces / a.matchPieces);
-        std::printf("game's part of the step: %.1f us at %d, %.1f us at %d\n", 1e6 * a.gameSeconds, a.size,
-                    1e6 * b.gameSeconds, b.size);
+        // Its agents' requests (dragged path ends above all) run in the game's calls, only the searches they
+        // start in the crowd update: what the mirror's replays of them cost is shown, not taken off.
+        std::printf(
+            "game's part of the step: %.1f us at %d, %.1f us at %d (its agents' move requests in it, as the "
+            "mirror's replays cost: %.1f us, %.1f us)\n",
+            1e6 * a.gameSeconds, a.size, 1e6 * b.gameSeconds, b.size, 1e6 * a.replaySeconds, 1e6 * b.replaySeconds);
         bench::Figure("match_game_part_slope_" + std::to_string(a.size) + "_" + std::to_string(b.size), slope,
                       "<=", 1.15);
     }
