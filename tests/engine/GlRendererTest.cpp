@@ -509,6 +509,56 @@ TEST_F(GlRendererTest, PostProcessingGradesTheMainCameraOnScreen) {
     EXPECT_NEAR(grey.g, grey.b, 2);
 }
 
+// A flat red square turned on blue: multisampled, the screen's picture blends the colours along the
+// slanted edges, straight into the window or through the post-processing pass; without samples it
+// does not.
+TEST_F(GlRendererTest, MultisampledScreenSmoothsSlantedEdges) {
+    struct Case {
+        int samples;
+        bool graded;
+    };
+    for (const Case& c : {Case{0, false}, Case{2, false}, Case{4, false}, Case{4, true}}) {
+        SCOPED_TRACE("samples " + std::to_string(c.samples) + (c.graded ? ", graded" : ""));
+        renderer().settings.msaaSamples = c.samples;
+        Build([&](Scene& s) {
+            AddTopCamera(s, nullptr);
+            AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1), ShaderKind::Unlit))
+                ->transform()
+                .SetEulerAngles(vec3(0, 30, 0));
+            if (c.graded) {
+                auto profile = std::make_shared<PostProcessProfile>();
+                profile->colorGrading.enabled = true;
+                profile->colorGrading.saturation = -50.0f;
+                s.CreateGameObject("Look")->AddComponent<PostProcessVolume>()->profile = profile;
+            }
+        });
+        app->afterRender = [&] { pixels = renderer().ReadScreen(); };
+        Frame();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4));
+        const Rgb inside = Centre(), outside = At(2, 2);
+        EXPECT_GT(inside.r, 100);  // drawn, not black
+        EXPECT_GT(outside.b, 100);
+        auto near = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+        };
+        auto within = [](int v, int a, int b) { return v >= std::min(a, b) - 3 && v <= std::max(a, b) + 3; };
+        const int blended = Count([&](Rgb p) {
+            return !near(p, inside) && !near(p, outside) && within(p.r, inside.r, outside.r) &&
+                   within(p.g, inside.g, outside.g) && within(p.b, inside.b, outside.b);
+        });
+        const int foreign = Count([&](Rgb p) {
+            return !within(p.r, inside.r, outside.r) || !within(p.g, inside.g, outside.g) ||
+                   !within(p.b, inside.b, outside.b);
+        });
+        EXPECT_EQ(foreign, 0);
+        // The square's edges run about 190 pixels; most of those a multisampled picture blends.
+        if (c.samples == 0)
+            EXPECT_EQ(blended, 0);
+        else
+            EXPECT_GT(blended, 100);
+    }
+}
+
 TEST_F(GlRendererTest, QualityLevelSetsMultisamplingShadowMapAndPostProcessing) {
     renderer().settings.msaaSamples = -1;  // from the level
     BuildGreyedRedBoxOnScreen();

@@ -6,14 +6,24 @@
 #include <string>
 
 #include "engine/core/Error.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Shaders.h"
 
 namespace engine {
 
-FrameTarget::~FrameTarget() { Free(); }
+FrameTarget::~FrameTarget() {
+    Free();
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
 
 void FrameTarget::Free() {
     if (_canvas) glDeleteFramebuffers(1, &_canvas);
-    if (_canvasColor) glDeleteRenderbuffers(1, &_canvasColor);
+    if (_canvasColor) {
+        if (_shaderResolve)
+            glDeleteTextures(1, &_canvasColor);
+        else
+            glDeleteRenderbuffers(1, &_canvasColor);
+    }
     if (_canvasDepth) glDeleteRenderbuffers(1, &_canvasDepth);
     if (_resolved) glDeleteFramebuffers(1, &_resolved);
     if (_resolvedColor) glDeleteTextures(1, &_resolvedColor);
@@ -30,9 +40,13 @@ void FrameTarget::Ensure(int width, int height, int samples, bool picture, bool 
     // Without a reader the resolve may go straight to the window; GLES wants equal formats for that.
     picture = picture || (samples > 0 && !resolveToWindow);
     _passOnWindow = false;
-    if (_made && width == _width && height == _height && samples == _samples && picture == _picture) return;
+    const bool shaderResolve = samples > 0 && resolveToWindow;
+    if (_made && width == _width && height == _height && samples == _samples && picture == _picture &&
+        shaderResolve == _shaderResolve)
+        return;
     Free();
     _made = true;
+    _shaderResolve = shaderResolve;
     _width = width;
     _height = height;
     _samples = samples;
@@ -55,16 +69,37 @@ void FrameTarget::Ensure(int width, int height, int samples, bool picture, bool 
             throw Error("the resolve framebuffer is incomplete");
     }
 
-    glGenRenderbuffers(1, &_canvasColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _canvasColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    if (shaderResolve) {
+        glGenTextures(1, &_canvasColor);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _canvasColor);
+        // Fixed sample positions, as a texture beside a renderbuffer must have.
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+        GLint made = samples;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &made);
+        _canvasSamples = std::max(static_cast<int>(made), 1);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        if (!_resolver) {
+            _resolver = std::make_unique<GlProgram>(
+                "multisample resolve",
+                Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Vertex, Shaders::PostVertex()),
+                Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Fragment, Shaders::ResolveFragment()));
+            glGenVertexArrays(1, &_vao);  // core profiles draw nothing without one
+        }
+    } else {
+        glGenRenderbuffers(1, &_canvasColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _canvasColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    }
     glGenRenderbuffers(1, &_canvasDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _canvasDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &_canvas);
     glBindFramebuffer(GL_FRAMEBUFFER, _canvas);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _canvasColor);
+    if (shaderResolve)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, _canvasColor, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _canvasColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _canvasDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw Error("the screen framebuffer is incomplete (" + std::to_string(samples) + " samples)");
@@ -76,8 +111,27 @@ void FrameTarget::BindCanvas() const {
     glViewport(0, 0, _width, _height);
 }
 
+void FrameTarget::DrawResolve(uint32_t framebuffer) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _resolver->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _canvasColor);
+    _resolver->Set("uCanvas", 0);
+    _resolver->Set("uSamples", _canvasSamples);
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+}
+
 void FrameTarget::Resolve() const {
     if (!_resolved) return;
+    if (_shaderResolve) return DrawResolve(_resolved);
     glDisable(GL_SCISSOR_TEST);  // blits are scissored
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _canvas);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
@@ -91,7 +145,9 @@ void FrameTarget::BindWindowForPass() {
 }
 
 void FrameTarget::Present() const {
-    if (_canvas && !_passOnWindow) {
+    if (_canvas && !_passOnWindow && _shaderResolve && !_resolved) {
+        DrawResolve(0);
+    } else if (_canvas && !_passOnWindow) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved ? _resolved : _canvas);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

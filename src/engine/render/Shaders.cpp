@@ -298,6 +298,20 @@ void main() {
 }
 )";
 
+const char* const kResolveFragment = R"(
+uniform sampler2DMS uCanvas;
+uniform int uSamples;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uCanvas, p, i);
+    fragColor = sum / float(uSamples);
+}
+)";
+
 std::string Join(std::initializer_list<const char*> parts) {
     std::string s;
     for (const char* p : parts) s += p;
@@ -345,5 +359,6 @@ const char* Shaders::DepthFragment() {
 
 const char* Shaders::PostVertex() { return kPostVertex; }
 const char* Shaders::PostFragment() { return kPostFragment; }
+const char* Shaders::ResolveFragment() { return kResolveFragment; }
 
 }  // namespace engine
