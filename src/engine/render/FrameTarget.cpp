@@ -76,15 +76,19 @@ void FrameTarget::Ensure(int width, int height, int samples, bool picture, bool 
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
         GLint made = samples;
         glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &made);
-        _canvasSamples = std::max(static_cast<int>(made), 1);
+        made = std::max(static_cast<int>(made), 1);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-        if (!_resolver) {
+        // The count built in: a software rasteriser runs a loop of known length as fast as its own resolve.
+        if (!_resolver || made != _resolverSamples) {
+            const std::vector<std::string> defines{"SAMPLES " + std::to_string(made)};
             _resolver = std::make_unique<GlProgram>(
-                "multisample resolve",
+                "multisample resolve, " + std::to_string(made) + " samples",
                 Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Vertex, Shaders::PostVertex()),
-                Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Fragment, Shaders::ResolveFragment()));
-            glGenVertexArrays(1, &_vao);  // core profiles draw nothing without one
+                Shaders::Compose(GlslDialect::Desktop330, Shaders::Stage::Fragment, Shaders::ResolveFragment(),
+                                 defines));
+            _resolverSamples = made;
         }
+        if (!_vao) glGenVertexArrays(1, &_vao);  // core profiles draw nothing without one
     } else {
         glGenRenderbuffers(1, &_canvasColor);
         glBindRenderbuffer(GL_RENDERBUFFER, _canvasColor);
@@ -122,7 +126,6 @@ void FrameTarget::DrawResolve(uint32_t framebuffer) const {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _canvasColor);
     _resolver->Set("uCanvas", 0);
-    _resolver->Set("uSamples", _canvasSamples);
     glBindVertexArray(_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -56,7 +56,7 @@ private:
     bool _picture = false, _made = false;
     bool _passOnWindow = false;  // this frame
     bool _shaderResolve = false;
-    int _canvasSamples = 0;  // what the GL made, which may be more than was asked
+    int _resolverSamples = 0;  // what the GL made, which may be more than was asked
     std::unique_ptr<GlProgram> _resolver;
     uint32_t _vao = 0;
     uint32_t _canvas = 0, _canvasColor = 0, _canvasDepth = 0;

@@ -300,15 +300,14 @@ void main() {
 
 const char* const kResolveFragment = R"(
 uniform sampler2DMS uCanvas;
-uniform int uSamples;
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uCanvas, p, i);
-    fragColor = sum / float(uSamples);
+    for (int i = 0; i < SAMPLES; ++i) sum += texelFetch(uCanvas, p, i);
+    fragColor = sum / float(SAMPLES);
 }
 )";
 

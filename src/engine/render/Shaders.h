@@ -34,8 +34,8 @@ public:
     // A full-screen triangle with colour grading and the vignette.
     static const char* PostVertex();
     static const char* PostFragment();
-    // With PostVertex, a multisampled picture's samples averaged into the pixel they cover (desktop GL:
-    // GLES 3.0 has no multisampled textures).
+    // With PostVertex, a multisampled picture's SAMPLES samples averaged into the pixel they cover
+    // (desktop GL: GLES 3.0 has no multisampled textures).
     static const char* ResolveFragment();
 };
 
