@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +31,8 @@
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Piece.h"
-#include "progress/PlayerPrefsManager.h"
 #include "progress/StaticInformation.h"
-#include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Headless.h"
 #include "support/Window.h"
 
@@ -44,31 +42,20 @@ using engine::vec2;
 
 class MatchControlsHudTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _folder =
-            std::filesystem::temp_directory_path() / ("quillmoor-controls-hud-" + std::to_string(::getpid()) + "-" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
-    }
     void TearDown() override {
         _h.reset();
         Controller::InputFactory::touchOnDesktop = false;
-        Reset();
-        std::filesystem::remove_all(_folder);
-    }
-    static void Reset() {
         engine::SceneManager::Reset();
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data.reset();
     }
     // Map0 on a fresh engine (headless at `screen`, or the given window), by touch or with a mouse.
     support::Headless& Match(bool touch, vec2 screen, std::unique_ptr<engine::App> window = nullptr) {
         _h.reset();
         _h = window ? std::make_unique<support::Headless>(std::move(window))
                     : std::make_unique<support::Headless>(screen);
-        Reset();
+        engine::SceneManager::Reset();
+        _data.reset();
+        _data.emplace("controls-hud");
         Controller::InputFactory::touchOnDesktop = touch;
         _h->Load("Map0");
         _h->Step();
@@ -111,7 +98,7 @@ protected:
         return all;
     }
 
-    std::filesystem::path _folder;
+    std::optional<support::GameData> _data;
     std::unique_ptr<support::Headless> _h;
 };
 
