@@ -17,6 +17,7 @@
 //   match_bench --sizes 250,1000
 //   match_bench --steps N --state   also a digest of every agent's position and velocity after the steps:
 //                            a change meant only for speed must leave it as it was
+//   match_bench --headless   only the whole headless matches, each seed's time inside and outside its frames
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -265,17 +266,29 @@ void PrintPhases(const StepFigures& f) {
     std::printf("\n");
 }
 
-// Simulated seconds per wall second of whole autoplayed Map0 matches, one per seed.
-std::vector<double> HeadlessSpeeds(int seeds) {
+// Simulated seconds per wall second of whole autoplayed Map0 matches, one per seed; `detail` also prints
+// where each match's time went.
+std::vector<double> HeadlessSpeeds(int seeds, bool detail) {
     std::vector<double> speeds;
     for (int seed = 1; seed <= seeds; ++seed) {
         Prepare();
         app::HeadlessMatchOptions options;
         options.seed = static_cast<uint64_t>(seed);
         options.autoplay = true;
+        options.timing = detail;
         const auto t0 = Clock::now();
         const auto report = app::RunHeadlessMatch(options);
-        speeds.push_back(report["seconds"].get<double>() / Since(t0));
+        const double wall = Since(t0);
+        speeds.push_back(report["seconds"].get<double>() / wall);
+        if (detail) {
+            const auto& timing = report["timing"];
+            const double frames = timing["seconds"]["total"].get<double>();
+            std::printf("seed %d: %.1f s simulated in %.3f s, %.0fx; frames %.3f s, outside them %.3f s;", seed,
+                        report["seconds"].get<double>(), wall, speeds.back(), frames, wall - frames);
+            for (const auto& [name, seconds] : timing["seconds"].items())
+                if (name != "total") std::printf(" %s %.3f", name.c_str(), seconds.get<double>());
+            std::printf("\n");
+        }
     }
     return speeds;
 }
@@ -313,6 +326,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes{250, 1000, 2000};
     int profileSteps = 0;
     bool state = false;
+    bool headlessOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sizes" && i + 1 < argc)
@@ -321,6 +335,8 @@ int main(int argc, char** argv) {
             profileSteps = std::atoi(argv[++i]);
         else if (a == "--state")
             state = true;
+        else if (a == "--headless")
+            headlessOnly = true;
     }
     if (profileSteps > 0) {
         for (int size : sizes) {
@@ -344,7 +360,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<StepFigures> all;
-    for (int size : sizes) {
+    for (int size : headlessOnly ? std::vector<int>{} : sizes) {
         const StepFigures f = MeasureSteps(size, 7);
         all.push_back(f);
         std::printf(
@@ -380,7 +396,7 @@ int main(int argc, char** argv) {
                       "<=", 1.15);
     }
 
-    const std::vector<double> speeds = HeadlessSpeeds(8);
+    const std::vector<double> speeds = HeadlessSpeeds(8, headlessOnly);
     std::printf("headless autoplay, Map0 seeds 1-8: %.0f to %.0f times real time\n",
                 *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()));
     bench::Figure("headless_autoplay_speed", bench::Median(speeds), ">=", 800.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,70 @@ TEST_F(FrameLoopTest, InstantiateRunsAwakeAfterTheTemplateIsBuiltAndSceneLoadIsD
     h.Step();
     EXPECT_EQ(SceneManager::activeSceneName(), "Other");
     EXPECT_NE(h.Find("other"), nullptr);
+}
+
+// A component on an inactive object has its Awake when the object becomes active, however it does, and
+// one that became active while a template was built wakes at the build's end, before the template's own.
+TEST_F(FrameLoopTest, ComponentsOfAnInactiveObjectAwakeWhenItBecomesActive) {
+    struct Objects {
+        GameObject* sleeper;
+        GameObject* parent;
+        GameObject* child;
+    };
+    const auto templateThat = [](std::function<void()> during) {
+        return Prefab{"thing", [during](Scene& s, Transform* parent) {
+                          auto* o = s.CreateGameObject("thing", parent);
+                          o->AddComponent<Recorder>()->tag = "t";
+                          if (during) during();
+                          return o;
+                      }};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Objects&)> act;
+        std::vector<std::string> awakened;
+    };
+    const std::vector<Case> cases{
+        {"switched on", [](const Objects& o) { o.sleeper->SetActive(true); }, {"e.Awake"}},
+        {"its parent switched on", [](const Objects& o) { o.parent->SetActive(true); }, {"p.Awake", "c.Awake"}},
+        {"moved from under an inactive parent",
+         [](const Objects& o) { o.child->transform().SetParent(nullptr, false); },
+         {"c.Awake"}},
+        {"switched on while a template builds",
+         [&](const Objects& o) { Instantiate(templateThat([&] { o.sleeper->SetActive(true); })); },
+         {"e.Awake", "t.Awake"}},
+        {"its parent switched on while a template builds",
+         [&](const Objects& o) { Instantiate(templateThat([&] { o.parent->SetActive(true); })); },
+         {"p.Awake", "c.Awake", "t.Awake"}},
+        {"a template built meanwhile", [&](const Objects&) { Instantiate(templateThat(nullptr)); }, {"t.Awake"}},
+        {"switched on and off again while a template builds",
+         [&](const Objects& o) {
+             Instantiate(templateThat([&] {
+                 o.sleeper->SetActive(true);
+                 o.sleeper->SetActive(false);
+             }));
+         },
+         {"t.Awake"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Objects o{};
+        h.Build([&](Scene& s) {
+            o.sleeper = s.CreateGameObject("sleeper");
+            o.sleeper->SetActive(false);
+            o.sleeper->AddComponent<Recorder>()->tag = "e";
+            o.parent = s.CreateGameObject("parent");
+            o.parent->SetActive(false);
+            o.parent->AddComponent<Recorder>()->tag = "p";
+            o.child = s.CreateGameObject("child", &o.parent->transform());
+            o.child->AddComponent<Recorder>()->tag = "c";
+        });
+        std::erase_if(g_calls, [](const std::string& call) { return call.ends_with(".Destroy"); });  // the last scene
+        EXPECT_TRUE(g_calls.empty());                                                                // all asleep
+        c.act(o);
+        EXPECT_EQ(g_calls, c.awakened);
+        g_calls.clear();
+    }
 }
 
 // Each step calls its listeners in creation order, whatever order they became able to hear in: a

@@ -130,6 +130,7 @@ private:
     bool _activeState = false;  // the last state OnEnable/OnDisable reported
     bool _destroyed = false;
     bool _timed = false;                       // on its scene's queue of components with routines or repeated calls
+    bool _awaitingAwake = false;               // on its scene's list of those waiting for Awake
     uint16_t _bytes = 0;                       // the size of its class, for the passes' look-ahead
     bool _asksAhead = false;                   // its class has a FixedUpdateAhead of its own
     uint64_t _order = 0;                       // creation order in its scene

@@ -29,7 +29,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActivation() {
     const Transform* parent = _transform->parent();
     _activeInHierarchy = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
-    if (_activeInHierarchy) _scene->AwakenPending();
+    if (_activeInHierarchy && (_awaitingAwake > 0 || _scene->_strayAwaiting)) _scene->Woke(*this);
     for (auto& c : _components) c->UpdateActivation();
     for (Transform* child : _transform->children()) child->gameObject().PropagateActivation();
 }

@@ -126,6 +126,9 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyed = false;
     size_t _slot = 0;  // where it stands in its scene's objects
+    // Its components on its scene's list waiting for Awake: an object with none has nothing to wake when
+    // it becomes active.
+    uint32_t _awaitingAwake = 0;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<int> _typeIds;  // each component's class id, beside it: look-ups read these, not the components
 };

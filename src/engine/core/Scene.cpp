@@ -54,7 +54,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component* component) {
     Enlist(component);
     if (_buildDepth > 0)
-        _pendingAwake.push_back(component);
+        AwaitAwake(component);
     else
         Awaken(component);
 }
@@ -102,7 +102,7 @@ void Scene::QueueStart(Component* c) {
 void Scene::Awaken(Component* c) {
     if (c->_awoken || c->_destroyed) return;
     if (!c->gameObject().activeInHierarchy()) {
-        if (std::find(_pendingAwake.begin(), _pendingAwake.end(), c) == _pendingAwake.end()) _pendingAwake.push_back(c);
+        if (!c->_awaitingAwake) AwaitAwake(c);
         return;
     }
     c->_awoken = true;
@@ -110,16 +110,50 @@ void Scene::Awaken(Component* c) {
     c->UpdateActivation();
 }
 
+void Scene::AwaitAwake(Component* c) {
+    c->_awaitingAwake = true;
+    ++c->_gameObject->_awaitingAwake;
+    _pendingAwake.push_back(c);
+}
+
+void Scene::BeginBuild() {
+    if (_buildDepth++ > 0) return;
+    _buildStartAwaiting = _pendingAwake.size();
+    _buildStartOrder = _nextOrder;
+    _earlierWoke = false;
+}
+
 void Scene::EndBuild() {
     if (--_buildDepth > 0) return;
-    AwakenPending();
+    if (_earlierWoke || _strayAwaiting || _pendingAwake.size() < _buildStartAwaiting)
+        AwakenPending();
+    else
+        AwakenFrom(_buildStartAwaiting);  // the earlier ones would only queue again, in the same order
+}
+
+void Scene::Woke(const GameObject& object) {
+    if (_buildDepth == 0) {
+        AwakenPending();
+        return;
+    }
+    for (const auto& c : object._components)
+        if (c->_awaitingAwake && c->_order < _buildStartOrder) _earlierWoke = true;
 }
 
 void Scene::AwakenPending() {
-    if (_buildDepth > 0 || _pendingAwake.empty()) return;
-    auto pending = std::move(_pendingAwake);
-    _pendingAwake.clear();
-    for (Component* c : pending) Awaken(c);  // inactive ones queue themselves again
+    if (_buildDepth > 0) return;
+    AwakenFrom(0);
+}
+
+void Scene::AwakenFrom(size_t first) {
+    if (_pendingAwake.size() <= first) return;
+    std::vector<Component*> pending(_pendingAwake.begin() + static_cast<std::ptrdiff_t>(first), _pendingAwake.end());
+    _pendingAwake.resize(first);
+    for (Component* c : pending) {
+        c->_awaitingAwake = false;
+        --c->_gameObject->_awaitingAwake;
+        Awaken(c);  // inactive ones queue themselves again
+    }
 }
 
 std::vector<GameObject*> Scene::objects() const {
@@ -320,7 +354,14 @@ void Scene::RemoveDestroyed() {
         for (auto& c : o->_components)
             if (c.get() != o->_transform) Unlist(c.get());
     for (Component* c : _deadComponents) Unlist(c);
-    if (!_pendingAwake.empty()) std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+    if (!_pendingAwake.empty() && _buildDepth > 0) _earlierWoke = true;  // the list before the build changes
+    if (!_pendingAwake.empty())
+        std::erase_if(_pendingAwake, [](Component* c) {
+            if (!c->_destroyed) return false;
+            c->_awaitingAwake = false;
+            --c->_gameObject->_awaitingAwake;
+            return true;
+        });
 
     // Freed in creation order: components removed on their own, then whole objects.
     const auto byCreation = [](const GameObject* a, const GameObject* b) { return a->_slot < b->_slot; };
@@ -384,6 +425,7 @@ void Scene::TransferTo(GameObject* root, Scene& target) {
         target._objects.push_back(std::move(owned));
         ++target._objectCount;
         g->_scene = &target;
+        if (g->_awaitingAwake > 0) _strayAwaiting = true;
         for (auto& c : g->_components) {
             if (c.get() == g->_transform) continue;
             Unlist(c.get());

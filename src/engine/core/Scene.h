@@ -86,7 +86,7 @@ public:
 
     // While building (a scene builder or a prefab), Awake waits until the outermost build ends, so that
     // builders can set authored fields first.
-    void BeginBuild() { ++_buildDepth; }
+    void BeginBuild();
     void EndBuild();
 
     // While held (the frame loop's held frames), only objects that keep running have their callbacks,
@@ -133,7 +133,11 @@ private:
     // A component that became able to start waits for the next start pass.
     void QueueStart(Component* component);
     void Awaken(Component* component);
+    void AwaitAwake(Component* component);
+    // An object with components waiting for Awake became active.
+    void Woke(const GameObject& object);
     void AwakenPending();
+    void AwakenFrom(size_t first);
     void MarkDestroyed(GameObject* object);
     void RemoveDestroyed();
     void Compact();
@@ -155,6 +159,14 @@ private:
     OrderedQueue _pendingStart;  // awake, active and enabled, not yet started
     uint64_t _nextOrder = 1;     // creation order of the next component
     std::vector<Component*> _pendingAwake;
+    // Some waiting for Awake have gone to another scene with their object, so any object becoming
+    // active here may find them.
+    bool _strayAwaiting = false;
+    // Those waiting from before the outermost build began (created before `_buildStartOrder`) are all
+    // on inactive objects; at its end they need a look only if one of their objects became active.
+    size_t _buildStartAwaiting = 0;
+    uint64_t _buildStartOrder = 0;
+    bool _earlierWoke = false;
     std::vector<GameObject*> _pendingDestroy;
     std::vector<Component*> _pendingComponentDestroy;
     std::vector<TimedDestroy> _timedDestroy;
