@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -34,13 +35,16 @@ void CameraController::Start() {
     _camRotX = transform().eulerAngles().x * kDegToRad;
     _distFromPlane = _camOrigin.y / std::sin(_camRotX);
     if (engine::Camera* cam = _cam.get()) RefreshFarClip(cam->orthographicSize);
-    if (!board.empty()) {
+    // The first view is framed for the eye alone.
+    if (!board.empty() && !engine::AppServices::unwatched()) {
         FrameStart();
         _camOrigin = transform().position();
     }
 }
 
 void CameraController::Update() {
+    // Nobody watches: nobody moves the view either, and the frame loop never calls again.
+    if (engine::AppServices::unwatched()) return Component::Update();
     // A new window shape may let the view see past the board: zoom and place it again.
     if (!board.empty() && engine::Input::screenSize() != _fitScreen) ZoomCamera(0.0f);
     if (!released) return;

@@ -17,6 +17,9 @@ namespace Controller {
 engine::vec3 PcInputController::Pointer() const { return engine::vec3(PointerPosition(), 0.0f); }
 
 void PcInputController::LateUpdate() {
+    // Nobody watches: no keys, pointer or wheel come, and the view is for the eye alone. The base's
+    // LateUpdate tells the frame loop never to call again.
+    if (engine::AppServices::unwatched()) return Component::LateUpdate();
     KeyboardPan();
     // The HUD takes the pointer, wheel included, except while the board is being dragged.
     if (IsMouseOverUI() && mode != MoveCamMode) return;

@@ -103,8 +103,13 @@ void PauseControl::Refresh() {
         const char* words = paused() ? "Play" : "Pause";
         if (label->text != words) label->text = words;
     }
-    if (auto* label = speedLabel.get())
-        if (const std::string words = SpeedLabel(speed()); label->text != words) label->text = words;
+    if (auto* label = speedLabel.get()) {
+        if (_labelWords.empty() || _labelSpeed != speed()) {
+            _labelSpeed = speed();
+            _labelWords = SpeedLabel(_labelSpeed);
+        }
+        if (label->text != _labelWords) label->text = _labelWords;
+    }
 }
 
 }  // namespace PlayScene

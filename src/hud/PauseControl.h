@@ -56,6 +56,9 @@ private:
     int _timesAway = 0;
     bool _settingsOpen = false;
     bool _pausedBeforeSettings = false;
+    // The speed label's words, made again only when the speed changes (every frame asks).
+    float _labelSpeed = 0.0f;
+    std::string _labelWords;
 };
 
 }  // namespace PlayScene
