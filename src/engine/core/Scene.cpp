@@ -12,6 +12,8 @@ namespace {
 
 // The passes' look-ahead asks for no more of one component than this.
 constexpr size_t kAheadBytes = 512;
+// Nor does a pass over fewer than this many components.
+constexpr size_t kAheadFrom = 256;
 
 // A callback that throws is logged; the loop goes on with the next one.
 template <class Fn>
@@ -184,14 +186,16 @@ void Scene::Dispatch(List list, uint8_t idleBit, Fn&& fn) {
     std::vector<Component*>& items = _lists[list];
     const size_t count = items.size();
     constexpr size_t kAhead = 8;  // components live all over the heap: ask for the next ones early
+    // A short list stays in the cache from one pass to the next: asking ahead would only cost.
+    const size_t ahead = count < kAheadFrom ? 0 : count;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && items[i + kAhead]) Prefetch(items[i + kAhead]);
+        if (i + kAhead < ahead && items[i + kAhead]) Prefetch(items[i + kAhead]);
         // Half as far ahead its first line has come: the rest of it and its object.
-        if (const Component* next = i + kAhead / 2 < count ? items[i + kAhead / 2] : nullptr) {
+        if (const Component* next = i + kAhead / 2 < ahead ? items[i + kAhead / 2] : nullptr) {
             Prefetch(next, std::min<size_t>(next->_bytes, kAheadBytes));
             Prefetch(next->_gameObject);
         }
-        if (list == kFixed && i + 2 < count)
+        if (list == kFixed && i + 2 < ahead)
             if (const Component* soon = items[i + 2]; soon && soon->_asksAhead) soon->FixedUpdateAhead();
         Component* c = items[i];
         if (!c || !Dispatchable(c) || Held(c)) continue;
