@@ -129,6 +129,8 @@ nlohmann::json RunHeadlessMatch(const HeadlessMatchOptions& given) {
     }
     engine::App app(appOptions);
     app.loop().Reset();
+    // A run that prints no phase times reads no clock for them.
+    app.loop().measurePhases = options.timing;
     if (options.input)
         app.loop().inputHook = [&] { engine::Input::Apply(options.input(app.loop().simulatedFrames())); };
     engine::SeedRandomSources(options.seed);

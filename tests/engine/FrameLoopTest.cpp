@@ -134,18 +134,31 @@ TEST_F(FrameLoopTest, AFixedStepMovesAgentsBeforeTriggersWhicheverSystemCameFirs
                                                  "triggers", "a.Update", "a.Late", "a.GUI"}));
 }
 
+// Unmeasured, the phases take no time at all, and the frames and steps are counted as ever.
 TEST_F(FrameLoopTest, PhaseTimesCountTheFramesAndFixedStepsTheyCover) {
     h.Build([](Scene& s) { s.CreateGameObject("a")->AddComponent<Recorder>(); });
-    h.app().loop().Reset();
-    for (float seconds : {0.02f, 0.05f, 0.0f}) h.app().Frame(seconds);
-    const PhaseTimes& total = h.app().loop().totalTimes();
-    EXPECT_EQ(total.frames, 3);
-    EXPECT_EQ(total.fixedSteps, 3);  // 1 + 2 (0.01 left over) + 0
-    EXPECT_EQ(h.app().loop().lastFrameTimes().frames, 1);
-    EXPECT_EQ(h.app().loop().lastFrameTimes().fixedSteps, 0);
-    for (const auto& [name, seconds] : PhaseTimes::Phases()) EXPECT_GE(total.*seconds, 0.0) << name;
-    h.app().loop().Reset();
-    EXPECT_EQ(h.app().loop().totalTimes().frames, 0);
+    for (const bool measured : {true, false}) {
+        SCOPED_TRACE(measured ? "measured" : "unmeasured");
+        h.app().loop().measurePhases = measured;
+        h.app().loop().Reset();
+        for (float seconds : {0.02f, 0.05f, 0.0f}) h.app().Frame(seconds);
+        const PhaseTimes& total = h.app().loop().totalTimes();
+        EXPECT_EQ(total.frames, 3);
+        EXPECT_EQ(total.fixedSteps, 3);  // 1 + 2 (0.01 left over) + 0
+        EXPECT_EQ(h.app().loop().lastFrameTimes().frames, 1);
+        EXPECT_EQ(h.app().loop().lastFrameTimes().fixedSteps, 0);
+        double all = 0.0;
+        for (const auto& [name, seconds] : PhaseTimes::Phases()) {
+            EXPECT_GE(total.*seconds, 0.0) << name;
+            all += total.*seconds;
+        }
+        if (measured)
+            EXPECT_GT(all, 0.0);
+        else
+            EXPECT_EQ(all, 0.0);
+        h.app().loop().Reset();
+        EXPECT_EQ(h.app().loop().totalTimes().frames, 0);
+    }
 }
 
 TEST_F(FrameLoopTest, DestroyRemovesAtTheEndOfTheFrameAndRefsTurnNull) {

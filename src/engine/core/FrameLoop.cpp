@@ -9,9 +9,13 @@
 namespace engine {
 namespace {
 
-// Adds the wall time of `phase` to `seconds`.
+// Adds the wall time of `phase` to `seconds`, if it is measured at all.
 template <class Phase>
-void Timed(double& seconds, Phase&& phase) {
+void Timed(bool measured, double& seconds, Phase&& phase) {
+    if (!measured) {
+        phase();
+        return;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     phase();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -43,14 +47,14 @@ void FrameLoop::RunFrame(float frameSeconds) {
     AdvanceClocks(TapeDeck::BeginFrame(*this, frameSeconds));
     PhaseTimes t;
     t.frames = 1;
-    Timed(t.input, [&] { ReadInput(); });
-    Timed(t.start, [&] { StartNewComponents(); });
+    Timed(measurePhases, t.input, [&] { ReadInput(); });
+    Timed(measurePhases, t.start, [&] { StartNewComponents(); });
     for (int i = 0; i < _pacer.steps(); ++i) FixedStep(t);
-    Timed(t.update, [&] { PerFrameStep(); });
-    Timed(t.lateUpdate, [&] { AfterFrameStep(); });
-    Timed(t.render, [&] { RenderCameras(); });
-    Timed(t.ui, [&] { DrawUi(); });
-    Timed(t.endOfFrame, [&] { EndFrame(); });
+    Timed(measurePhases, t.update, [&] { PerFrameStep(); });
+    Timed(measurePhases, t.lateUpdate, [&] { AfterFrameStep(); });
+    Timed(measurePhases, t.render, [&] { RenderCameras(); });
+    Timed(measurePhases, t.ui, [&] { DrawUi(); });
+    Timed(measurePhases, t.endOfFrame, [&] { EndFrame(); });
     _lastFrame = t;
     _total += t;
     ++_simulated;
@@ -62,15 +66,15 @@ void FrameLoop::RunHeldFrame() {
     ++Time::_frameCount;
     PhaseTimes t;
     t.frames = 1;
-    Timed(t.input, [&] { ReadInput(); });
+    Timed(measurePhases, t.input, [&] { ReadInput(); });
     Hold(true);
-    Timed(t.start, [&] { StartNewComponents(); });
-    Timed(t.update, [&] { PerFrameStep(); });
-    Timed(t.lateUpdate, [&] { AfterFrameStep(); });
-    Timed(t.render, [&] { RenderCameras(); });
-    Timed(t.ui, [&] { DrawUi(); });
+    Timed(measurePhases, t.start, [&] { StartNewComponents(); });
+    Timed(measurePhases, t.update, [&] { PerFrameStep(); });
+    Timed(measurePhases, t.lateUpdate, [&] { AfterFrameStep(); });
+    Timed(measurePhases, t.render, [&] { RenderCameras(); });
+    Timed(measurePhases, t.ui, [&] { DrawUi(); });
     Hold(false);
-    Timed(t.endOfFrame, [&] { EndFrame(); });
+    Timed(measurePhases, t.endOfFrame, [&] { EndFrame(); });
     _lastFrame = t;
     _total += t;
 }
@@ -96,8 +100,8 @@ int FrameLoop::Present(float frameSeconds, const std::function<bool()>& stop) {
 void FrameLoop::Redraw() {
     PhaseTimes t;
     t.frames = 1;
-    Timed(t.render, [&] { RenderCameras(); });
-    Timed(t.ui, [&] {
+    Timed(measurePhases, t.render, [&] { RenderCameras(); });
+    Timed(measurePhases, t.ui, [&] {
         if (overlayHook) overlayHook();
     });
     _lastFrame = t;
@@ -133,9 +137,9 @@ void FrameLoop::FixedStep(PhaseTimes& t) {
     Time::_fixedTime += Time::fixedDeltaTime;
     Time::_inFixedStep = true;
     for (Scene* scene : SceneManager::runningScenes()) {
-        Timed(t.fixedUpdate, [&] { scene->RunFixedUpdate(); });
-        Timed(t.navigation, [&] { scene->RunFixedSystems(FixedPhase::Navigation); });
-        Timed(t.physics, [&] { scene->RunFixedSystems(FixedPhase::Triggers); });
+        Timed(measurePhases, t.fixedUpdate, [&] { scene->RunFixedUpdate(); });
+        Timed(measurePhases, t.navigation, [&] { scene->RunFixedSystems(FixedPhase::Navigation); });
+        Timed(measurePhases, t.physics, [&] { scene->RunFixedSystems(FixedPhase::Triggers); });
     }
     Time::_inFixedStep = false;
     ++t.fixedSteps;

@@ -55,7 +55,9 @@ public:
     Clocks clocks() const;
     void SetClocks(const Clocks& clocks);
 
-    // Wall time per phase: of the last frame, and summed since the last Reset.
+    // Wall time per phase: of the last frame, and summed since the last Reset. Unmeasured, a phase
+    // costs no clock readings and its time stays 0; the frames and fixed steps are counted all the same.
+    bool measurePhases = true;
     const PhaseTimes& lastFrameTimes() const { return _lastFrame; }
     const PhaseTimes& totalTimes() const { return _total; }
 
