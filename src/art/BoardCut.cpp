@@ -1,5 +1,6 @@
 #include "art/BoardCut.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -16,6 +17,8 @@ std::vector<vec2> Clip(std::vector<vec2> poly, const std::vector<vec2>& outline)
     for (size_t k = 0; k < outline.size() && !poly.empty(); ++k) {
         const vec2 a = outline[k], b = outline[(k + 1) % outline.size()];
         auto inside = [&](vec2 p) { return sign * Cross(b - a, p - a) >= 0.0f; };
+        // Most cells lie wholly inside most sides: nothing to cut there.
+        if (std::all_of(poly.begin(), poly.end(), inside)) continue;
         std::vector<vec2> out;
         for (size_t i = 0; i < poly.size(); ++i) {
             const vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
