@@ -15,15 +15,25 @@ constexpr size_t kAheadBytes = 512;
 // Nor does a pass over fewer than this many components.
 constexpr size_t kAheadFrom = 256;
 
-// A callback that throws is logged; the loop goes on with the next one.
-template <class Fn>
-void Guarded(Component* c, const char* phase, Fn&& fn) {
+// Logs what the callback being handled threw.
+[[gnu::cold, gnu::noinline]] void LogThrown(const Component* c, const char* phase) {
     try {
-        fn();
+        throw;
     } catch (const std::exception& e) {
         Log::Error(std::string(phase) + " of " + c->gameObject().name + ": " + e.what());
     } catch (...) {
         Log::Error(std::string(phase) + " of " + c->gameObject().name + ": unknown error");
+    }
+}
+
+// A callback that throws is logged; the loop goes on with the next one. Made part of each pass's loop,
+// which calls it for every component, the handler kept apart.
+template <class Fn>
+[[gnu::always_inline]] inline void Guarded(Component* c, const char* phase, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        LogThrown(c, phase);
     }
 }
 
