@@ -266,6 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {-1, 0.2f, 0.3f},
                 4,
                 {-1, 0, 0}},
+        // As many corners as the cube before it, each twice as far out: a hull of its own.
+        RayCase{"convex_cube_twice_as_large",
+                At<MeshCollider>({0, 0, 0},
+                                 [](MeshCollider& m) {
+                                     Cube(m);
+                                     std::vector<vec3> corners = m.vertices();
+                                     for (vec3& v : corners) v *= 2.0f;
+                                     m.SetMesh(corners, m.indices());
+                                     m.convex = true;
+                                 }),
+                Ray({-5, 0.2f, 0.3f}, {1, 0, 0}),
+                true,
+                {-2, 0.2f, 0.3f},
+                3,
+                {-1, 0, 0}},
         RayCase{"convex_pyramid_slope",
                 At<MeshCollider>({0, 0, 0},
                                  [](MeshCollider& m) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Error.h"
@@ -99,6 +100,45 @@ struct TriangleVisitor : btTriangleCallback {
     }
 };
 
+// The convex hull of some points: its corners, its faces as outward planes (n, d: n·x + d = 0) and as
+// triangles over the corners.
+struct Hull {
+    std::vector<vec3> vertices;
+    std::vector<vec4> planes;
+    std::vector<std::array<int, 3>> triangles;
+};
+
+Hull MakeHull(const std::vector<vec3>& points) {
+    Hull h;
+    btConvexHullShape hull(&points[0].x, static_cast<int>(points.size()), static_cast<int>(sizeof(vec3)));
+    hull.setMargin(0.0f);
+    if (hull.initializePolyhedralFeatures() && hull.getConvexPolyhedron()) {
+        const btConvexPolyhedron& poly = *hull.getConvexPolyhedron();
+        for (int i = 0; i < poly.m_vertices.size(); ++i) h.vertices.push_back(FromBullet(poly.m_vertices[i]));
+        for (int f = 0; f < poly.m_faces.size(); ++f) {
+            const btFace& face = poly.m_faces[f];
+            h.planes.emplace_back(face.m_plane[0], face.m_plane[1], face.m_plane[2], face.m_plane[3]);
+            for (int k = 2; k < face.m_indices.size(); ++k)
+                h.triangles.push_back({face.m_indices[0], face.m_indices[k - 1], face.m_indices[k]});
+        }
+    }
+    if (h.vertices.empty()) h.vertices = points;  // too few points for Bullet's hull
+    return h;
+}
+
+// The same points always make the same hull, and the colliders cloned from one template (every outpost's
+// pad) have the same points: the last few hulls made are kept, by their points bit for bit.
+const Hull& HullOf(const std::vector<vec3>& points) {
+    constexpr size_t kKept = 8;
+    static std::vector<std::pair<std::vector<vec3>, Hull>> kept;
+    for (const auto& [from, hull] : kept)
+        if (from.size() == points.size() && std::memcmp(from.data(), points.data(), points.size() * sizeof(vec3)) == 0)
+            return hull;
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.emplace_back(points, MakeHull(points));
+    return kept.back().second;
+}
+
 }  // namespace
 
 struct MeshCollider::Geometry {
@@ -132,19 +172,10 @@ struct MeshCollider::Geometry {
         if (hullMade) return;
         hullMade = true;
         if (vertices->empty()) return;
-        btConvexHullShape hull(&(*vertices)[0].x, static_cast<int>(vertices->size()), static_cast<int>(sizeof(vec3)));
-        hull.setMargin(0.0f);
-        if (hull.initializePolyhedralFeatures() && hull.getConvexPolyhedron()) {
-            const btConvexPolyhedron& poly = *hull.getConvexPolyhedron();
-            for (int i = 0; i < poly.m_vertices.size(); ++i) hullVertices.push_back(FromBullet(poly.m_vertices[i]));
-            for (int f = 0; f < poly.m_faces.size(); ++f) {
-                const btFace& face = poly.m_faces[f];
-                hullPlanes.emplace_back(face.m_plane[0], face.m_plane[1], face.m_plane[2], face.m_plane[3]);
-                for (int k = 2; k < face.m_indices.size(); ++k)
-                    hullTriangles.push_back({face.m_indices[0], face.m_indices[k - 1], face.m_indices[k]});
-            }
-        }
-        if (hullVertices.empty()) hullVertices = *vertices;  // too few points for Bullet's hull
+        const Hull& hull = HullOf(*vertices);
+        hullVertices = hull.vertices;
+        hullPlanes = hull.planes;
+        hullTriangles = hull.triangles;
     }
 
     // What the world holds, made for one scale.
