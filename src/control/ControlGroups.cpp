@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppServices.h"
 #include "match/AllianceGroup.h"
 #include "match/GameManager.h"
 #include "match/Piece.h"
@@ -90,6 +91,8 @@ void ControlGroups::CentreOn(const std::vector<PlayScene::Piece*>& pieces) {
 }
 
 void ControlGroups::Update() {
+    // Nobody watches: no keys come, so no group is ever stored, and the frame loop never calls again.
+    if (engine::AppServices::unwatched()) return Component::Update();
     for (auto& group : _groups)
         std::erase_if(group, [this](const engine::Ref<PlayScene::Piece>& ref) { return !Alive(ref.get()); });
     ReadKeys();
