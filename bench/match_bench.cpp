@@ -267,7 +267,9 @@ void PrintPhases(const StepFigures& f) {
 }
 
 // Simulated seconds per wall second of whole autoplayed Map0 matches, one per seed; `detail` also prints
-// where each match's time went.
+// where each match's time went. All in one process, unlike `quillmoor --headless`: what a program makes
+// once and keeps (the match's shared pictures and materials, a board's walkable mesh, the hulls of
+// colliders) only the first seed pays for, and none pays for starting the program.
 std::vector<double> HeadlessSpeeds(int seeds, bool detail) {
     std::vector<double> speeds;
     for (int seed = 1; seed <= seeds; ++seed) {
