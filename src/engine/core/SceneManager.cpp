@@ -87,10 +87,11 @@ std::string SceneManager::activeSceneName() {
 
 Scene& SceneManager::persistentScene() { return *state().persistent; }
 
-std::vector<Scene*> SceneManager::runningScenes() {
+SceneManager::RunningScenes SceneManager::runningScenes() {
     auto& s = state();
-    std::vector<Scene*> out{s.persistent.get()};
-    if (s.active) out.push_back(s.active.get());
+    RunningScenes out;
+    out.scenes[out.count++] = s.persistent.get();
+    if (s.active) out.scenes[out.count++] = s.active.get();
     return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,15 @@ public:
     static Scene* GetActiveScene();
     static std::string activeSceneName();
     static Scene& persistentScene();
-    // The scenes the frame loop runs, persistent first.
-    static std::vector<Scene*> runningScenes();
+    // The scenes the frame loop runs, persistent first: two at most, kept off the heap, since every
+    // phase of every frame asks.
+    struct RunningScenes {
+        std::array<Scene*, 2> scenes{};
+        size_t count = 0;
+        Scene* const* begin() const { return scenes.data(); }
+        Scene* const* end() const { return scenes.data() + count; }
+    };
+    static RunningScenes runningScenes();
 
     static void Reset();
     // Forgets the loaded scenes but keeps the registered builders.
