@@ -273,6 +273,22 @@ TEST_F(GlRendererTest, ShadowsDarkenTheGroundBehindACasterAndLeaveLitFacesClean)
     EXPECT_NEAR(pixels[topOfBlock], shadowed[topOfBlock], 3);
 }
 
+TEST_F(GlRendererTest, ACasterOutsideTheViewStillShadowsWhatIsInIt) {
+    Light* sun = nullptr;
+    Build([&](Scene& s) {
+        // The view spans z -1..1; the tower stands beyond it, and its shadow falls towards +z past the middle.
+        sun = AddSun(s, vec3(50, 0, 0));
+        AddTopCamera(s, target, 1.0f);
+        AddBox(s, "Ground", vec3(0, -0.05f, 0), vec3(12, 0.1f, 12), Paint(vec4(0.8f, 0.8f, 0.8f, 1)));
+        AddBox(s, "Tower", vec3(0, 2.0f, -2.5f), vec3(0.6f, 4.0f, 0.6f), Paint(vec4(0.9f, 0.2f, 0.2f, 1)));
+    });
+    Shoot();
+    const Rgb shadowed = Centre();
+    sun->shadows = Light::Shadows::None;
+    Shoot();
+    EXPECT_LT(shadowed.r, Centre().r - 40) << shadowed.r << " vs " << Centre().r;
+}
+
 TEST_F(GlRendererTest, CullingMaskHidesALayer) {
     Camera* camera = nullptr;
     Build([&](Scene& s) {

@@ -70,6 +70,16 @@ float SpanPixels(const Camera& camera, const Bounds& b) {
     return 2.0f * glm::length(b.extents) * camera.PixelsPerUnit(depth);
 }
 
+// Where the shadow of what `b` bounds can fall, about: the box swept along the light down to the floor
+// of everything lit, widened by the filter's reach and the receivers' offset (a few texels).
+Bounds ShadowVolume(const Bounds& b, const vec3& towards, float floorY, float texelWorld) {
+    const float reach = std::max(b.max().y - floorY, 0.0f) / -towards.y;
+    Bounds swept = b;
+    swept.Encapsulate(Bounds(b.center + towards * reach, b.size()));
+    swept.extents += vec3(8.0f * texelWorld);
+    return swept;
+}
+
 bool LitKind(ShaderKind kind) { return kind != ShaderKind::Unlit && kind != ShaderKind::Transparent; }
 
 void SetViewport(const Rect& r) {
@@ -323,8 +333,15 @@ void GlRenderer::ShadowPass(const Camera* view, int size) {
     std::map<std::pair<GpuMesh*, bool>, size_t> byMesh;
     std::vector<std::vector<const Item*>> members;
     const Frustum lightFrustum(_shadowFit.viewProj);
+    const Frustum viewFrustum(view->projectionMatrix() * view->viewMatrix());
+    const vec3 towards = glm::normalize(_light->direction());
     for (const Item* item : casters) {
         if (!lightFrustum.Overlaps(item->bounds)) continue;
+        // A caster whose shadow cannot reach the view draws nothing the view shows (a smaller camera, a
+        // minimap, sees only the shadows that do).
+        if (towards.y < -1e-3f && !viewFrustum.Overlaps(ShadowVolume(item->bounds, towards, scene.min().y,
+                                                                     _shadowFit.texelWorld)))
+            continue;
         const bool dissolving = item->instance.params.x > 0.0f;
         GpuMesh* mesh = MeshFor(*item, *view);
         auto [it, added] = byMesh.emplace(std::make_pair(mesh, dissolving), batches.size());
