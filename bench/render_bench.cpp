@@ -4,7 +4,8 @@
 //   - start to the first presented frame, and the peak memory of a windowed match, against a bare SDL
 //     window with a GL context: each a fresh process of this program, game and bare in turn;
 //   - draw calls and triangles with 60 and with 250 pieces (instancing keeps the calls flat).
-// Skipped without a display.
+// Skipped without a display. `render_bench --profile QUALITY [FRAMES]` runs only the match's frames at one
+// level against bare ones and prints where a frame's time goes, for a profiler to watch.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "Figures.h"
+#include "engine/core/PhaseTimes.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/App.h"
@@ -49,6 +52,13 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kMatchPieces = 60;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// CPU seconds this thread has run.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void UseBenchFolder() {
     const auto folder = std::filesystem::temp_directory_path() / "quillmoor-bench";
@@ -307,6 +317,45 @@ void BM_DrawCallsAgainstPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCallsAgainstPieces)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// Only frames of the match at one level, in blocks against bare frames, for a profiler: the median ratio,
+// a frame's wall time (the GPU's wait included), how much of it this thread ran, and its phases.
+int ProfileFrames(int quality, int frames) {
+    UseBenchFolder();
+    WindowedMatch match(quality);
+    match.FillTo(kMatchPieces);
+    for (int i = 0; i < 3; ++i) match.Frame();
+    constexpr int kBlock = 10;
+    engine::PhaseTimes sum;
+    double matchSeconds = 0.0, busySeconds = 0.0;
+    std::vector<double> ratios;
+    for (int done = 0; done < frames; done += kBlock) {
+        const auto t0 = Clock::now();
+        const double busy0 = ThreadSeconds();
+        for (int i = 0; i < kBlock; ++i) {
+            match.Frame();
+            glFinish();
+            sum += match.app->loop().lastFrameTimes();
+        }
+        busySeconds += ThreadSeconds() - busy0;
+        const double matchBlock = Seconds(t0);
+        matchSeconds += matchBlock;
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) BareFrame(match.app->window());
+        ratios.push_back(matchBlock / Seconds(t1));
+    }
+    const double n = static_cast<double>(ratios.size() * kBlock);
+    const engine::RenderStats& stats = match.stats();
+    std::printf(
+        "quality %d, %d pieces, %d draw calls, %d triangles: %.3f bare frames; frame %.2f ms, this thread busy "
+        "%.2f ms;",
+        quality, match.pieces(), stats.drawCalls, stats.triangles, bench::Median(ratios), 1e3 * matchSeconds / n,
+        1e3 * busySeconds / n);
+    for (const auto& [name, field] : engine::PhaseTimes::Phases())
+        if (sum.*field > 0.0) std::printf(" %s %.2f", name, 1e3 * sum.*field / n);
+    std::printf(" (ms a frame)\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +363,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "bare") == 0) return BareChild();
         return GameChild(argc >= 4 ? std::atoi(argv[3]) : 2);
     }
+    if (argc >= 3 && std::strcmp(argv[1], "--profile") == 0)
+        return ProfileFrames(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 300);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

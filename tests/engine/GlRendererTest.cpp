@@ -614,6 +614,36 @@ TEST_F(GlRendererTest, RenderTextureCarriesItsGlNameForTheUi) {
     EXPECT_TRUE(glIsTexture(target->nativeHandle));
 }
 
+TEST_F(GlRendererTest, TheUiDrawsACopyOfTheCameraPictureThatFollowsIt) {
+    MeshRenderer* box = nullptr;
+    Build([&](Scene& s) {
+        AddSun(s, vec3(70, 20, 0));
+        AddTopCamera(s, target);
+        box = AddBox(s, "Box", vec3(0), vec3(1.0f), Paint(vec4(0.9f, 0.1f, 0.1f, 1)));
+    });
+    // What the UI would draw: the texture the handle names, read back through a framebuffer of its own.
+    auto shown = [&] {
+        GLuint fb = 0;
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->nativeHandle, 0);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        pixels.assign(static_cast<size_t>(kSize * kSize * 4), 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fb);
+        return Centre();
+    };
+    Frame();
+    ASSERT_NE(target->nativeHandle, 0u);
+    EXPECT_TRUE(Reddish(shown()));
+    EXPECT_TRUE(IsBackground(At(2, 2)));
+    box->sharedMaterial = Paint(vec4(0.1f, 0.9f, 0.1f, 1));
+    Frame();
+    EXPECT_TRUE(Greenish(shown()));
+}
+
 // The same renderer in a GLES 3 context: the shaders' other dialect compiles, links and draws.
 TEST(GlRendererEsTest, DrawsALitBoxUnderGles3) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();

@@ -205,6 +205,7 @@ void GlRenderer::Render(int width, int height) {
             last->second = _frames;
         }
         CameraPass(*camera, width, height);
+        if (camera->targetTexture) _textures.Show(camera->targetTexture);
         if (camera == view && post && !camera->targetTexture) {
             if (!_post) _post = std::make_unique<PostProcessPass>(_dialect);
             _frame.Resolve();
@@ -234,6 +235,9 @@ void GlRenderer::Render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glViewport(0, 0, width, height);
+    // The cameras' picture goes to the GPU now: a software rasteriser's threads fill it in while the
+    // UI is being built, rather than all of the frame after the last draw.
+    glFlush();
 }
 
 void GlRenderer::Gather() {

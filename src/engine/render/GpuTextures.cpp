@@ -32,7 +32,8 @@ void GpuTextures::Free(Entry& e) {
     if (e.framebuffer) glDeleteFramebuffers(1, &e.framebuffer);
     if (e.depthBuffer) glDeleteRenderbuffers(1, &e.depthBuffer);
     if (e.color) glDeleteTextures(1, &e.color);
-    e.framebuffer = e.depthBuffer = e.color = 0;
+    if (e.shown) glDeleteTextures(1, &e.shown);
+    e.framebuffer = e.depthBuffer = e.color = e.shown = 0;
 }
 
 GpuTextures::Entry& GpuTextures::Find(const std::shared_ptr<Texture>& texture) {
@@ -48,10 +49,7 @@ GpuTextures::Entry& GpuTextures::Find(const std::shared_ptr<Texture>& texture) {
 
 uint32_t GpuTextures::Handle(const std::shared_ptr<Texture>& texture) {
     if (!texture) return 0;
-    if (auto target = std::dynamic_pointer_cast<RenderTexture>(texture)) {
-        Entry& e = Find(texture);
-        return e.color;
-    }
+    if (auto target = std::dynamic_pointer_cast<RenderTexture>(texture)) return Find(texture).shown;
     const size_t bytes =
         static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
     if (texture->pixels.empty() || texture->pixels.size() != bytes) return 0;
@@ -96,10 +94,33 @@ uint32_t GpuTextures::BindTarget(const std::shared_ptr<RenderTexture>& target) {
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw Error("render texture '" + target->name + "': the framebuffer is incomplete");
-        target->nativeHandle = e.color;
+        target->nativeHandle = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
     return e.framebuffer;
+}
+
+void GpuTextures::Show(const std::shared_ptr<RenderTexture>& target) {
+    if (!target) return;
+    Entry& e = Find(target);
+    if (!e.framebuffer) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (!e.shown) {
+        glGenTextures(1, &e.shown);
+        glBindTexture(GL_TEXTURE_2D, e.shown);
+        SetFilter(*target);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, e.shown);
+    }
+    // Of the same format and size: a plain copy of the texels, no draw that would make the copy a
+    // texture rendered into as well.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, e.framebuffer);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, e.width, e.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    target->nativeHandle = e.shown;
 }
 
 std::vector<uint8_t> GpuTextures::ReadPixels(const std::shared_ptr<RenderTexture>& target) {
