@@ -35,7 +35,7 @@ class TrailRenderer;
 //   3  cameras     per camera: clear, opaque batches (one instanced draw per mesh and shader kind),
 //                  trails, then transparent ones back to front; after the main camera, its post-processing
 //   4  present     the screen canvas resolved into the window (none when the cameras or the view's
-//                  post-processing drew there)
+//                  post-processing drew there), then flushed to the GPU before the UI is painted
 // What it renders at each quality level is RenderQuality's.
 class GlRenderer {
 public:
