@@ -1,6 +1,7 @@
 #include "control/BoardFraming.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Controller {
@@ -10,27 +11,54 @@ using engine::vec2;
 
 float Cross(const vec2& a, const vec2& b) { return a.x * b.y - a.y * b.x; }
 
-float SignedArea(const std::vector<vec2>& polygon) {
+float SignedArea(const vec2* polygon, size_t n) {
     float twice = 0.0f;
-    for (size_t i = 0; i < polygon.size(); ++i) twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    for (size_t i = 0; i < n; ++i) twice += Cross(polygon[i], polygon[(i + 1) % n]);
     return twice * 0.5f;
 }
 
-// Sutherland-Hodgman: the part of `subject` on the left of every edge of the counter-clockwise `clip`.
+float SignedArea(const std::vector<vec2>& polygon) { return SignedArea(polygon.data(), polygon.size()); }
+
+// One Sutherland-Hodgman step: the corners of `in` on the left of the edge from `a` along `edge`, into
+// `out`, which has room for twice as many; returns how many.
+size_t ClipEdge(const vec2* in, size_t n, const vec2& a, const vec2& edge, vec2* out) {
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const vec2 p = in[i], q = in[(i + 1) % n];
+        const float sp = Cross(edge, p - a), sq = Cross(edge, q - a);
+        if (sp >= 0.0f) out[k++] = p;
+        if ((sp >= 0.0f) != (sq >= 0.0f)) out[k++] = p + (q - p) * (sp / (sp - sq));
+    }
+    return k;
+}
+
+// The part of `subject` on the left of every edge of the counter-clockwise `clip`.
 std::vector<vec2> ClipConvex(std::vector<vec2> subject, const std::vector<vec2>& clip) {
     std::vector<vec2> out;
     for (size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
         const vec2 a = clip[e], edge = clip[(e + 1) % clip.size()] - a;
-        out.clear();
-        for (size_t i = 0; i < subject.size(); ++i) {
-            const vec2 p = subject[i], q = subject[(i + 1) % subject.size()];
-            const float sp = Cross(edge, p - a), sq = Cross(edge, q - a);
-            if (sp >= 0.0f) out.push_back(p);
-            if ((sp >= 0.0f) != (sq >= 0.0f)) out.push_back(p + (q - p) * (sp / (sp - sq)));
-        }
+        out.resize(2 * subject.size());
+        out.resize(ClipEdge(subject.data(), subject.size(), a, edge, out.data()));
         subject.swap(out);
     }
     return subject;
+}
+
+// The area of `subject` inside the counter-clockwise quadrilateral `clip`, as SignedArea(ClipConvex(...))
+// gives it, in buffers on the stack: the camera's framing asks this some ten thousand times as it starts.
+float ClippedArea(const std::vector<vec2>& subject, const std::array<vec2, 4>& clip) {
+    constexpr size_t kRoom = 256;
+    if (subject.size() * 16 > kRoom) return SignedArea(ClipConvex(subject, {clip.begin(), clip.end()}));
+    std::array<vec2, kRoom> one, two;
+    std::copy(subject.begin(), subject.end(), one.begin());
+    vec2* in = one.data();
+    vec2* out = two.data();
+    size_t n = subject.size();
+    for (size_t e = 0; e < clip.size() && n > 0; ++e) {
+        n = ClipEdge(in, n, clip[e], clip[(e + 1) % clip.size()] - clip[e], out);
+        std::swap(in, out);
+    }
+    return SignedArea(in, n);
 }
 
 BoardFraming::Shape Scaled(const BoardFraming::Shape& shape, float k) {
@@ -73,12 +101,12 @@ BoardFraming::BoardFraming(std::vector<vec2> outline, float beyond) : _outline(s
 }
 
 float BoardFraming::Share(const Shape& shape, const vec2& centre) const {
-    std::vector<vec2> view(shape.begin(), shape.end());
+    Shape view = shape;
     for (vec2& p : view) p += centre;
-    const float area = SignedArea(view);
+    const float area = SignedArea(view.data(), view.size());
     if (area < 0.0f) std::reverse(view.begin(), view.end());
     if (std::abs(area) < 1e-12f) return 0.0f;
-    return std::abs(SignedArea(ClipConvex(_outline, view))) / std::abs(area);
+    return std::abs(ClippedArea(_outline, view)) / std::abs(area);
 }
 
 vec2 BoardFraming::BestCentre(const Shape& shape) const {
