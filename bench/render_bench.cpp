@@ -74,11 +74,12 @@ void Prepare() {
     scenes::RegisterScenes();
 }
 
-std::unique_ptr<engine::App> OpenWindow() {
+std::unique_ptr<engine::App> OpenWindow(std::function<void()> whileOpening = {}) {
     engine::AppOptions options;
     options.headless = false;
     options.width = kWidth;
     options.height = kHeight;
+    options.whileOpening = std::move(whileOpening);
     return std::make_unique<engine::App>(options);
 }
 
@@ -143,9 +144,11 @@ int GameChild(int quality) {
     UseBenchFolder();
     Prepare();
     Global::StaticInformation::SetQuality(quality);
-    auto app = OpenWindow();
-    engine::Random::InitState(1);
-    engine::SceneManager::LoadSceneImmediately("Map0");
+    // As the game starts: the scene is built while the window opens.
+    auto app = OpenWindow([] {
+        engine::Random::InitState(1);
+        engine::SceneManager::LoadSceneImmediately("Map0");
+    });
     app->Frame(engine::App::kHeadlessFrame);
     glFinish();
     std::printf("presented\n");

@@ -220,7 +220,6 @@ int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) 
     options.height = replay ? std::clamp(replay->height, 200, 16384) : o.height;
     // A screenshot's fixed frames look the same every run, even when the window loses the focus meanwhile.
     options.noteAway = !o.screenshot;
-    engine::App app(options);
     Controller::ReplaySession::recordMatches = o.record;
     if (o.touch) Controller::InputFactory::UseTouchOnDesktop();
     // A given seed replays every match of the run; without one each match draws its own.
@@ -234,13 +233,17 @@ int RunWindowed(const Options& o, std::shared_ptr<const Global::Replay> replay) 
     if (o.color) Global::StaticInformation::playerColor = *o.color;
     if (o.difficulty >= 0) Global::StaticInformation::difficulty = o.difficulty;
     Global::StaticInformation::matchSpeed = o.speed;
-    if (replay) {
-        // The match plays on its tape; the game goes on from its end.
-        Controller::ReplaySession::Begin(replay, scenes::Skins());
-        engine::SceneManager::LoadSceneImmediately(replay->scene);
-    } else {
-        engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
-    }
+    // The first scene is built while the window opens.
+    options.whileOpening = [&] {
+        if (replay) {
+            // The match plays on its tape; the game goes on from its end.
+            Controller::ReplaySession::Begin(replay, scenes::Skins());
+            engine::SceneManager::LoadSceneImmediately(replay->scene);
+        } else {
+            engine::SceneManager::LoadSceneImmediately(o.scene.value_or(engine::SceneManager::sceneList().front()));
+        }
+    };
+    engine::App app(options);
     if (o.screenshot) {
         // Fixed frames of 1/60 s, so that the picture after a given game time is the same every run.
         const int frames = std::max(1, static_cast<int>(std::lround(o.screenshotAt / engine::App::kHeadlessFrame)));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/audio/MixerAudioBackend.h"
@@ -28,9 +29,18 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
     if (_options.headless) {
         _loop.inputHook = [] {};
+        try {
+            if (_options.whileOpening) _options.whileOpening();
+        } catch (...) {
+            Close();
+            throw;
+        }
         return;
     }
+    Open();
+}
 
+void App::Open() {
 #if defined(__GLIBC__)
     // A software GL frees its working memory at the end of every frame; the C library would hand the
     // top of the heap back each time and fault it in again page by page on the next frame.
@@ -46,6 +56,29 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
         SDL_Quit();
         throw Error("no display to open the window on (DISPLAY is not set); --headless plays without one");
     }
+    // Waited for however the opening ends; what it threw comes out after the window's own faults.
+    std::future<void> meanwhile;
+    try {
+        // Before the work meanwhile starts: the sources it makes play through the device from the first.
+        // Without a device the silent back end stays: the sources keep the same state either way.
+        if (auto sound = MixerAudioBackend::Open()) {
+            AudioBackend::Install(std::move(sound));
+            _sound = true;
+        }
+        if (_options.whileOpening) meanwhile = std::async(std::launch::async, _options.whileOpening);
+        OpenWindow();
+        if (meanwhile.valid()) meanwhile.get();
+    } catch (...) {
+        if (meanwhile.valid()) meanwhile.wait();
+        Close();
+        throw;
+    }
+    // The work meanwhile saw the size asked for; a high-density screen draws more pixels than that.
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
+}
+
+void App::OpenWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -59,8 +92,6 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     if (!_gl) throw Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _gl);
     ApplySwapInterval();
-    SDL_GL_GetDrawableSize(_window, &_width, &_height);
-    Input::SetScreenSize(vec2(static_cast<float>(_width), static_cast<float>(_height)));
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
     _loop.inputHook = [this] { PumpEvents(); };
@@ -71,22 +102,21 @@ App::App(AppOptions options) : _options(std::move(options)), _width(_options.wid
     _painter = std::make_unique<UiPainter>();
     _loop.overlayHook = [this] { _painter->Paint(GUI::drawList()); };
     _painter->textureHandle = [this](const std::shared_ptr<Texture>& t) { return _renderer->textures().Handle(t); };
-
-    // Without a device the silent back end stays: the sources keep the same state either way.
-    if (auto sound = MixerAudioBackend::Open()) {
-        AudioBackend::Install(std::move(sound));
-        _sound = true;
-    }
 }
 
-App::~App() {
+App::~App() { Close(); }
+
+void App::Close() {
     // Scenes go before the services their components use (audio, GL).
     SceneManager::UnloadAll();
     if (_sound) AudioBackend::Install(nullptr);
+    _sound = false;
     _painter.reset();
     _renderer.reset();
     if (_gl) SDL_GL_DeleteContext(_gl);
+    _gl = nullptr;
     if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
     if (!_options.headless) SDL_Quit();
 }
 

@@ -20,6 +20,10 @@ struct AppOptions {
     // Whether losing the focus or going to the background is noted (AppServices::NoteAway). Off where the
     // window's focus means nothing: a run of fixed frames (a screenshot), test windows side by side.
     bool noteAway = true;
+    // Work that needs neither the window nor GL, such as building the first scene, done on a second thread
+    // while the window, the GL context and the painter are made (a GL driver takes a while to start); the
+    // App is made once both are done, and throws what either threw. Headless it simply runs first.
+    std::function<void()> whileOpening;
 };
 
 // The program's shell: the window (or none), the GL context, the frame loop and the services.
@@ -64,6 +68,9 @@ public:
     void HandleEvent(const void* sdlEvent);
 
 private:
+    void Open();
+    void OpenWindow();
+    void Close();
     void PumpEvents();
     void ApplySwapInterval();
     void RefreshPointScale();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 namespace engine {
@@ -51,9 +52,10 @@ public:
 
 private:
     static inline RuntimePlatform _platform = RuntimePlatform::Desktop;
-    static inline int _quality = 2;
-    static inline int _vSync = 1;
-    static inline int _targetFrameRate = 60;
+    // A first scene built while the window opens may set these as the window reads them.
+    static inline std::atomic<int> _quality = 2;
+    static inline std::atomic<int> _vSync = 1;
+    static inline std::atomic<int> _targetFrameRate = 60;
     static inline bool _quitRequested = false;
     static inline bool _focusedFullscreen = false;
     static inline bool _fullscreen = false;
