@@ -80,6 +80,9 @@ std::unique_ptr<engine::App> OpenWindow(std::function<void()> whileOpening = {})
     options.width = kWidth;
     options.height = kHeight;
     options.whileOpening = std::move(whileOpening);
+    // Xvfb's window never has the focus: noted, it would pause the match, and the frames measured would
+    // be held ones.
+    options.noteAway = false;
     return std::make_unique<engine::App>(options);
 }
 

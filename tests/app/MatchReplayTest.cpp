@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "progress/ReplayFolder.h"
 #include "progress/StaticInformation.h"
 #include "scenes/SceneRegistry.h"
+#include "support/GameData.h"
 #include "support/Headless.h"
 #include "support/Window.h"
 
@@ -51,25 +53,21 @@ std::string ReadAll(const fs::path& p) {
 class MatchReplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("quillmoor-replay-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-        ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+        _data.emplace("replay-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         Reset();
     }
     void TearDown() override {
         Reset();
-        fs::remove_all(_folder);
+        _data.reset();
     }
-    static void Reset() {
+    // A fresh start of the program that keeps the saved store and replays.
+    void Reset() {
         Controller::ReplaySession::Reset();
         engine::SceneManager::Reset();
-        Global::PlayerPrefsManager::Reset();
-        Global::StaticInformation::Reset();
-        scenes::RegisterScenes();
+        _data->Restart();
     }
-    fs::path _folder;
+    const fs::path& folder() const { return _data->folder(); }
+    std::optional<support::GameData> _data;
 };
 
 PlayScene::GameManager* Manager() {
@@ -179,7 +177,7 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder
 
 TEST_F(MatchReplayTest, TheProgramRefusesAReplayItCannotPlayAndTouchesNothing) {
     int code = -1;
-    RunProgram("--headless --autoplay --scene Map1 --seed 4 --seconds 5", _folder, code);
+    RunProgram("--headless --autoplay --scene Map1 --seed 4 --seconds 5", folder(), code);
     ASSERT_EQ(code, 0);
     const auto files = Global::ReplayFolder::Files();
     ASSERT_EQ(files.size(), 1u);
@@ -206,19 +204,19 @@ TEST_F(MatchReplayTest, TheProgramRefusesAReplayItCannotPlayAndTouchesNothing) {
     };
     const fs::path elsewhere = fs::temp_directory_path() / ("quillmoor-bad-replays-" + std::to_string(::getpid()));
     fs::create_directories(elsewhere);
-    const auto before = Snapshot(_folder);
+    const auto before = Snapshot(folder());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = elsewhere / c.name;
         std::ofstream(file, std::ios::binary) << c.bytes;
         for (const char* mode : {"--headless --report json", ""}) {
             const std::string message =
-                RunProgram(std::string(mode) + " --replay '" + file.string() + "'", _folder, code);
+                RunProgram(std::string(mode) + " --replay '" + file.string() + "'", folder(), code);
             EXPECT_NE(code, 0) << mode;
             EXPECT_NE(message.find(file.string() + ": "), std::string::npos) << message;
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
-        EXPECT_EQ(Snapshot(_folder), before) << "the store and the replays are as they were";
+        EXPECT_EQ(Snapshot(folder()), before) << "the store and the replays are as they were";
         // A file that is no whole replay of this version is refused before the data folder is even opened.
         if (std::string(c.says) == "none of this build's maps") continue;
         const fs::path fresh = elsewhere / "fresh";
@@ -246,7 +244,7 @@ TEST_F(MatchReplayTest, WatchReplayPlaysTheFinishedMatchAgainWhereNobodyCommands
     for (bool autoplay : {false, true}) {
         SCOPED_TRACE(autoplay ? "autoplay" : "the player alone");
         Reset();
-        fs::remove_all(_folder);
+        fs::remove_all(folder());
         Controller::ReplaySession::recordMatches = true;
         Global::StaticInformation::matchSeed = 6;
         support::Headless h;

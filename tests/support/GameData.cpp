@@ -15,6 +15,10 @@ GameData::GameData(const std::string& tag) {
     std::filesystem::remove_all(_folder);
     std::filesystem::create_directories(_folder);
     ::setenv("QUILLMOOR_DATA_DIR", _folder.c_str(), 1);
+    Restart();
+}
+
+void GameData::Restart() {
     Global::PlayerPrefsManager::Reset();
     Global::StaticInformation::Reset();
     scenes::RegisterScenes();

@@ -15,6 +15,9 @@ public:
     GameData& operator=(const GameData&) = delete;
 
     const std::filesystem::path& folder() const { return _folder; }
+    // The program starting again on the same disk: the store read afresh from the folder, which keeps
+    // what was saved, and the static information and scenes as on a fresh start.
+    void Restart();
 
 private:
     std::filesystem::path _folder;
