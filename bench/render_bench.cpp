@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "Display.h"
 #include "Figures.h"
 #include "engine/core/PhaseTimes.h"
 #include "engine/core/Random.h"
@@ -373,11 +374,10 @@ int main(int argc, char** argv) {
         return ProfileFrames(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 300);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "render_bench: no display (%s); skipped\n", SDL_GetError());
+    if (std::string why; !bench::HasDisplay(why)) {
+        std::fprintf(stderr, "render_bench: no display (%s); skipped\n", why.c_str());
         return 0;
     }
-    SDL_Quit();
     UseBenchFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "Display.h"
 #include "Figures.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -158,11 +159,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "start_bench: no display (%s); the frame comparison is skipped\n", SDL_GetError());
+    if (std::string why; !bench::HasDisplay(why)) {
+        std::fprintf(stderr, "start_bench: no display (%s); the frame comparison is skipped\n", why.c_str());
         return 0;
     }
-    SDL_Quit();
     FrameAgainstMatch();
     return 0;
 }
