@@ -405,6 +405,59 @@ TEST_F(FrameLoopTest, ComponentsOfAnInactiveObjectAwakeWhenItBecomesActive) {
     }
 }
 
+// A component built on a hidden object wakes once, when its object is first switched on, and those
+// switched on together wake in the order they joined, however many others stay hidden meanwhile.
+TEST_F(FrameLoopTest, HiddenComponentsWakeOnceWhenTheirObjectIsFirstSwitchedOn) {
+    class Revealer : public Component {
+    public:
+        Ref<GameObject> reveal;
+        void Awake() override {
+            g_calls.push_back("revealer.Awake");
+            if (GameObject* o = reveal.get()) o->SetActive(true);
+        }
+    };
+    GameObject *parent = nullptr, *lone = nullptr, *revealed = nullptr, *revealing = nullptr;
+    h.Build([&](Scene& s) {
+        parent = s.CreateGameObject("parent");
+        parent->SetActive(false);
+        parent->AddComponent<Recorder>()->tag = "parent";
+        GameObject* child = s.CreateGameObject("child", &parent->transform());
+        child->AddComponent<Recorder>()->tag = "child";
+        parent->AddComponent<Recorder>()->tag = "parent2";
+        lone = s.CreateGameObject("lone");
+        lone->SetActive(false);
+        lone->AddComponent<Recorder>()->tag = "lone";
+        revealed = s.CreateGameObject("revealed");
+        revealed->SetActive(false);
+        revealed->AddComponent<Recorder>()->tag = "revealed";
+        revealing = s.CreateGameObject("revealing");
+        revealing->SetActive(false);
+        revealing->AddComponent<Revealer>()->reveal = revealed;
+        for (int i = 0; i < 40; ++i) {
+            GameObject* hidden = s.CreateGameObject("hidden");
+            hidden->SetActive(false);
+            hidden->AddComponent<Recorder>()->tag = "hidden";
+        }
+    });
+    EXPECT_TRUE(g_calls.empty());
+    const struct {
+        GameObject** object;
+        bool active;
+        std::vector<std::string> calls;
+    } steps[] = {
+        {&parent, true, {"parent.Awake", "parent2.Awake", "child.Awake"}},
+        {&parent, false, {}},
+        {&parent, true, {}},
+        {&revealing, true, {"revealer.Awake", "revealed.Awake"}},
+        {&lone, true, {"lone.Awake"}},
+    };
+    for (const auto& step : steps) {
+        g_calls.clear();
+        (*step.object)->SetActive(step.active);
+        EXPECT_EQ(g_calls, step.calls) << (*step.object)->name << (step.active ? " on" : " off");
+    }
+}
+
 // Each step calls its listeners in creation order, whatever order they became able to hear in: a
 // component enabled late starts in its place, a routine started late resumes in its place, and one
 // enabled by an earlier component's Start still starts in the same frame.
