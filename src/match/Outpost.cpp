@@ -29,7 +29,11 @@ void Outpost::Start() {
             renderer->SetMaterial(gm->GetOutpostMaterial(Alliance::Neutral));
 }
 
-void Outpost::FixedUpdate() { _otherColliders.clear(); }
+void Outpost::FixedUpdate() {
+    _otherColliders.clear();
+    _listed.clear();
+    _listedFor = 0;
+}
 
 void Outpost::OnTriggerEnter(engine::Collider& other) { Enlist(other); }
 
@@ -42,9 +46,27 @@ void Outpost::OnTriggerExit(engine::Collider& other) {
 void Outpost::Enlist(engine::Collider& other) {
     Piece* piece = other.gameObject().GetComponent<Piece>();
     if (!piece) return;
-    for (const engine::Ref<Piece>& listed : _otherColliders)
-        if (listed.get() == piece) return;
+    // A few pieces are looked for in the list itself, cheaper than in a set.
+    constexpr size_t kScanned = 16;
+    if (_otherColliders.size() < kScanned) {
+        for (const engine::Ref<Piece>& listed : _otherColliders)
+            if (listed.get() == piece) return;
+        _otherColliders.emplace_back(piece);
+        return;
+    }
+    if (_listedFor != _otherColliders.size()) {
+        _listed.clear();
+        for (const engine::Ref<Piece>& listed : _otherColliders)
+            if (const Piece* p = listed.get()) _listed.insert(p);
+        _listedFor = _otherColliders.size();
+    }
+    // A piece found in the set is looked for in the list too: the set may still hold one removed since.
+    if (_listed.contains(piece) && std::any_of(_otherColliders.begin(), _otherColliders.end(),
+                                               [&](const engine::Ref<Piece>& listed) { return listed.get() == piece; }))
+        return;
+    _listed.insert(piece);
     _otherColliders.emplace_back(piece);
+    _listedFor = _otherColliders.size();
 }
 
 void Outpost::Update() {

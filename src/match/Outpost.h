@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,6 +55,10 @@ private:
 
     bool _captureTold = false;     // the listeners heard of a capture that has not ended yet
     std::vector<Piece*> _present;  // scratch of Update, kept to spare an allocation a frame
+    // The pieces in _otherColliders once it is long, for lookups only: a crowd standing on the pad is told
+    // of every step. Made again when the list's length is not the one it was kept for.
+    std::unordered_set<const Piece*> _listed;
+    size_t _listedFor = 0;
 };
 
 }  // namespace PlayScene

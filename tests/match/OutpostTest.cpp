@@ -164,6 +164,50 @@ TEST_F(OutpostTest, ACapturedOutpostCountsForTheNextSpawnDecision) {
     EXPECT_EQ(red->GetSpawnAttempts(), 1);
 }
 
+// Each fixed step lists every piece it was told of once, in the order first told, however often the
+// physics tells of it, also with pieces listed from elsewhere before.
+TEST_F(OutpostTest, EachStepListsThePiecesItIsToldOfOnceInTheOrderFirstTold) {
+    // A crowd of them too: a long list is searched another way.
+    constexpr int kCrowd = 24;
+    std::vector<Authored> pieces;
+    for (int k = 0; k < kCrowd; ++k) pieces.push_back({k % 2 ? Alliance::Blue : Alliance::Red, vec3(3, 0, 0.3f * k)});
+    Outpost* outpost = Board(pieces);
+    h.Step();
+    std::vector<int> all, twiceBackwards, allBut5;
+    for (int k = 0; k < kCrowd; ++k) all.push_back(k);
+    for (int k = kCrowd - 1; k >= 0; --k) twiceBackwards.insert(twiceBackwards.end(), {k, k});
+    for (int k = 0; k < kCrowd; ++k)
+        if (k != 5) allBut5.push_back(k);
+    std::vector<int> fiveFirst{5};
+    fiveFirst.insert(fiveFirst.end(), allBut5.begin(), allBut5.end());
+    std::vector<int> allTwice = all;
+    allTwice.insert(allTwice.end(), twiceBackwards.begin(), twiceBackwards.end());
+    const struct {
+        std::vector<int> listedBefore;
+        std::vector<int> told;
+        std::vector<int> listed;
+    } steps[] = {
+        {{}, {0, 1, 0, 2, 1, 0}, {0, 1, 2}},
+        {{}, {2, 0}, {2, 0}},
+        {{}, {}, {}},
+        {{3}, {1, 3, 1}, {3, 1}},
+        {{}, {3, 3, 2, 1, 0, 2}, {3, 2, 1, 0}},
+        {{}, allTwice, all},
+        {{5}, allTwice, fiveFirst},
+        {{}, twiceBackwards, std::vector<int>(all.rbegin(), all.rend())},
+    };
+    for (const auto& step : steps) {
+        outpost->FixedUpdate();
+        for (int k : step.listedBefore) outpost->_otherColliders.emplace_back(_authored[k]);
+        for (int k : step.told) outpost->OnTriggerStay(*_authored[k]->GetComponent<engine::Collider>());
+        std::vector<Piece*> listed;
+        for (const auto& piece : outpost->GetOtherColliders()) listed.push_back(piece.get());
+        std::vector<Piece*> expected;
+        for (int k : step.listed) expected.push_back(_authored[k]);
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 TEST_F(OutpostTest, NoInvadingColourWithoutAPiece) {
     Outpost* outpost = Board({});
     h.Step();
