@@ -571,6 +571,29 @@ TEST_F(PhysicsTriggerTest, AColliderMovedThroughATriggerEntersStaysAndExits) {
     EXPECT_EQ(scene->System<PhysicsWorld>().triggerPairCount(), 0u);
 }
 
+// An object nobody on it listens to hears nothing, until a listener is added to it: from then on that
+// one hears, and so does one that only listens to some of the events.
+TEST_F(PhysicsTriggerTest, AListenerAddedToAnObjectAlreadyInATriggerHearsFromThenOn) {
+    class ExitsOnly : public Component {
+    public:
+        void OnTriggerExit(Collider& other) override { g_events.push_back("exits " + other.gameObject().name); }
+    };
+    auto* zone = Make<SphereCollider>("zone", {0, 0, 0});
+    zone->isTrigger = true;
+    auto* ball = Make<SphereCollider>("ball", {0.5f, 0, 0});
+    auto* quiet = Make<SphereCollider>("quiet", {-0.5f, 0, 0});
+    StepFixed(2);
+    EXPECT_TRUE(Events().empty());
+    ball->gameObject().AddComponent<Listener>();
+    quiet->gameObject().AddComponent<ExitsOnly>();
+    StepFixed(1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"3 ball Stay zone"}));
+    ball->transform().SetPosition({5, 0, 0});
+    quiet->transform().SetPosition({-5, 0, 0});
+    StepFixed(1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"4 ball Exit zone", "exits zone"}));
+}
+
 TEST_F(PhysicsTriggerTest, PairsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
     auto* zone = Listening<SphereCollider>("zone", {0, 0, 0});
     zone->isTrigger = true;
