@@ -57,6 +57,8 @@ public:
         options.headless = !windowed;
         options.width = kWidth;
         options.height = kHeight;
+        // Xvfb's window never has the focus: noted, it would pause the match.
+        options.noteAway = false;
         app = std::make_unique<engine::App>(options);
         app->loop().Reset();
         engine::Random::InitState(5);
