@@ -169,7 +169,7 @@ Piece* AllianceGroup::SpawnPieceAt(const engine::vec3& spot, float evalCooldown)
 void AllianceGroup::RemoveDeadPieces() {
     std::vector<Piece*> dead;
     for (size_t i = 0; i < _allPieces.size(); ++i) {
-        Piece::Ahead(_allPieces, i, false);
+        Piece::AheadHealth(_allPieces, i);
         if (_allPieces[i]->GetHealth() <= 0.0f) dead.push_back(_allPieces[i]);
     }
     if (dead.empty()) return;

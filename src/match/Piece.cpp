@@ -83,22 +83,19 @@ void Piece::FixedUpdateAhead() const {
     engine::Prefetch(_attackAction.get());
 }
 
-void Piece::Ahead(const std::vector<Piece*>& pieces, size_t i, bool positions) {
-    constexpr size_t kAhead = 4;
+void Piece::AheadHealth(const std::vector<Piece*>& pieces, size_t i) {
+    if (i + kAhead < pieces.size()) engine::Prefetch(&pieces[i + kAhead]->_currentHealth);
+}
+
+void Piece::AheadPositions(const std::vector<Piece*>& pieces, size_t i) {
     const size_t count = pieces.size();
-    if (!positions) {
-        if (i + kAhead < count) engine::Prefetch(&pieces[i + kAhead]->_currentHealth);
-        return;
-    }
     if (i + 3 * kAhead < count) engine::Prefetch(pieces[i + 3 * kAhead]);
     if (i + 2 * kAhead < count) {
         const Piece* p = pieces[i + 2 * kAhead];
         engine::Prefetch(&p->gameObject());
         engine::Prefetch(&p->_currentHealth);
     }
-    if (i + kAhead < count) {
-        engine::Prefetch(&pieces[i + kAhead]->gameObject().transform(), sizeof(engine::Transform));
-    }
+    if (i + kAhead < count) engine::Prefetch(&pieces[i + kAhead]->gameObject().transform(), sizeof(engine::Transform));
 }
 
 void Piece::OnDestroy() {

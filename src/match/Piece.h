@@ -85,14 +85,15 @@ public:
 
     // Looks for the nearest enemy within EnemyDetectionRadius and attacks it.
     void CheckForEnemy();
-    // Asks for what a pass over `pieces` reads of each (its health; its position too if `positions`) for
-    // those a few places after the i-th, each link once the one before it has come in: pieces lie all
-    // over the heap.
-    static void Ahead(const std::vector<Piece*>& pieces, size_t i, bool positions);
+    // Ask for what a pass over `pieces` reads of each, for those a few places after the i-th: pieces lie
+    // all over the heap. Positions are asked for link by link, each once the one before it has come in.
+    static void AheadHealth(const std::vector<Piece*>& pieces, size_t i);
+    static void AheadPositions(const std::vector<Piece*>& pieces, size_t i);
     // The plain scan over an enemy list: the nearest within `radius`, the later one on equal distances.
     static Piece* NearestInList(const std::vector<Piece*>& enemies, const engine::vec3& position, float radius);
 
 private:
+    static constexpr size_t kAhead = 4;  // how many places ahead a pass over pieces asks
     // The match manager, through the group (also before the first frame has found the group).
     GameManager* Match() const;
     bool HasPlayerAlliance() const;

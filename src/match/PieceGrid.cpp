@@ -24,7 +24,7 @@ void PieceGrid::Build(const std::vector<AllianceGroup*>& groups, float cellSize)
         if (!groups[s]) continue;
         const auto& pieces = groups[s]->GetAllPieces();
         for (size_t i = 0; i < pieces.size(); ++i) {
-            Piece::Ahead(pieces, i, true);
+            Piece::AheadPositions(pieces, i);
             const engine::vec3 p = pieces[i]->GetPosition();
             if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
             listed.push_back({p, pieces[i], static_cast<int32_t>(s), static_cast<int32_t>(i)});
